@@ -1,0 +1,23 @@
+#pragma once
+
+// The money ledger and the two texts rendered from it.
+
+#include <cstdint>
+#include <string>
+
+#include "model/weapon_state.h"
+
+namespace korvane {
+
+// Adds the cost of the current star level to moneySpent and 1 to attempts.
+// Throws std::out_of_range, changing nothing, at eight stars (no cost exists).
+void ChargeEnhancement(WeaponState& state);
+
+// "花费:   " then the amount split into 万 and 两, e.g. "花费:   1万5两".
+std::string MoneyText(std::int64_t moneySpent);
+
+// The total as in the money text, then CR LF and the average per attempt,
+// truncated. Throws std::invalid_argument when attempts is below 1.
+std::string StatisticsText(std::int64_t moneySpent, std::int64_t attempts);
+
+}  // namespace korvane

@@ -1,0 +1,172 @@
+#include "sim/script_runner.h"
+
+#include <charconv>
+#include <set>
+#include <sstream>
+
+namespace korvane {
+
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A whole decimal number within [0, max], or nothing.
+std::optional<std::uint64_t> ParseNumber(const std::string& text, std::uint64_t max) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value > max) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> NoArguments(const std::string& name, const ScriptRunner::Args& args) {
+  if (args.empty()) return std::nullopt;
+  return name + " takes no arguments";
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(WeaponPictures& pictures) : handlers_(view_, pictures) {
+  handlers_.OnInitDialog();
+  commands_["roll"] = [this](const Args& a) { return Roll(a); };
+  commands_["enhance"] = [this](const Args& a) { return Enhance(a); };
+  commands_["revert"] = [this](const Args& a) { return Revert(a); };
+  commands_["stats"] = [this](const Args& a) { return Stats(a); };
+  commands_["state"] = [](const Args& a) { return NoArguments("state", a); };
+}
+
+void ScriptRunner::AddCommand(const std::string& name, Action action) {
+  commands_[name] = std::move(action);
+}
+
+std::optional<std::string> ScriptRunner::Roll(const Args& args) {
+  if (args.size() > 1) return "roll takes at most one SEED";
+  std::optional<std::uint32_t> seed;
+  if (!args.empty()) {
+    const auto parsed = ParseNumber(args[0], 4294967295u);
+    if (!parsed) return "SEED must be a whole number from 0 to 4294967295, not '" + args[0] + "'";
+    seed = static_cast<std::uint32_t>(*parsed);
+  }
+  if (!handlers_.IsEnabled(Command::Roll)) {
+    return "roll is not offered after the first enhancement: the run keeps its weapon";
+  }
+  view_.SetNextSeed(seed);
+  handlers_.OnRoll();
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::Enhance(const Args& args) {
+  if (auto e = NoArguments("enhance", args)) return e;
+  if (handlers_.IsEnabled(Command::Enhance)) {
+    handlers_.OnEnhance();
+    return std::nullopt;
+  }
+  if (handlers_.Weapon().starLevel == kMaxStars) return "the weapon already holds eight stars";
+  return "enhance needs a rolled weapon: roll first";
+}
+
+std::optional<std::string> ScriptRunner::Revert(const Args& args) {
+  if (!handlers_.IsEnabled(Command::Revert)) return "revert is offered from the first enhancement on";
+  if (args.size() > kMaxKeptStars) return "at most four stars can be kept";
+  const int level = handlers_.Weapon().starLevel;
+  std::set<int> slots;
+  for (const std::string& arg : args) {
+    const auto slot = ParseNumber(arg, kMaxStars - 1);
+    if (!slot) return "SLOT must be a whole number from 0 to 7, not '" + arg + "'";
+    if (static_cast<int>(*slot) >= level) {
+      return "slot " + arg + " holds no star (the weapon has " + std::to_string(level) + ")";
+    }
+    if (!slots.insert(static_cast<int>(*slot)).second) return "slot " + arg + " is named twice";
+  }
+  for (int box = 0; box < kStarBoxCount; ++box) view_.SetStarBoxTicked(box, slots.count(box) > 0);
+  handlers_.OnRevert();
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::Stats(const Args& args) {
+  if (auto e = NoArguments("stats", args)) return e;
+  if (!handlers_.OnStatistics()) return "statistics are offered from the first enhancement on";
+  return std::nullopt;
+}
+
+ScriptRunner::Json ScriptRunner::RunLine(const std::string& rawLine) {
+  const std::string line = Trim(rawLine);
+  std::vector<std::string> words = SplitWords(line);
+  const auto found = words.empty() ? commands_.end() : commands_.find(words[0]);
+  if (found == commands_.end()) {
+    return Answer(line, "unknown command '" + (words.empty() ? line : words[0]) +
+                            "' (roll, enhance, revert, stats, state)");
+  }
+  words.erase(words.begin());
+  std::optional<std::string> error;
+  try {
+    error = found->second(words);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  return Answer(line, error);
+}
+
+ScriptRunner::Json ScriptRunner::Answer(const std::string& line,
+                                        const std::optional<std::string>& error) {
+  Json answer;
+  answer["cmd"] = line;
+  answer["ok"] = !error.has_value();
+  answer["error"] = error ? Json(*error) : Json(nullptr);
+  answer["state"] = WeaponJson(handlers_.Weapon());
+  answer["moneyBox"] = view_.MoneyText();
+  const auto message = view_.TakeMessage();
+  answer["message"] = message ? Json(*message) : Json(nullptr);
+  answer["enabled"] = {{"roll", handlers_.IsEnabled(Command::Roll)},
+                       {"enhance", handlers_.IsEnabled(Command::Enhance)},
+                       {"revert", handlers_.IsEnabled(Command::Revert)},
+                       {"statistics", handlers_.IsEnabled(Command::Statistics)}};
+  return answer;
+}
+
+int ScriptRunner::RunScript(std::istream& in, std::ostream& out) {
+  int failures = 0;
+  for (std::string line; std::getline(in, line);) {
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    const Json answer = RunLine(trimmed);
+    if (!answer["ok"].get<bool>()) ++failures;
+    out << answer.dump() << '\n' << std::flush;
+  }
+  return failures;
+}
+
+nlohmann::ordered_json WeaponJson(const WeaponState& s) {
+  nlohmann::ordered_json j;
+  j["moneySpent"] = s.moneySpent;
+  j["attempts"] = s.attempts;
+  j["luck"] = s.luck;
+  j["baseAttack"] = s.baseAttack;
+  j["starLevel"] = s.starLevel;
+  j["goldStars"] = s.goldStars;
+  j["openCount"] = s.openCount;
+  j["rolledOpen"] = std::vector<int>(s.rolledOpen.begin(), s.rolledOpen.end());
+  j["open"] = std::vector<int>(s.open.begin(), s.open.end());
+  j["baseValue"] = s.baseValue;
+  j["stars"] = nlohmann::ordered_json::array();
+  for (int k = 0; k < s.starLevel; ++k) {
+    nlohmann::ordered_json gains = nlohmann::ordered_json::array();
+    for (const AttributeGain& g : s.stars[k].gains) gains.push_back({g.attribute, g.amount});
+    j["stars"].push_back(
+        {{"bonus", s.stars[k].bonus}, {"grade", GradeIndex(s.stars[k].grade)}, {"gains", gains}});
+  }
+  return j;
+}
+
+}  // namespace korvane

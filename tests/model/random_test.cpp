@@ -1,0 +1,48 @@
+#include "model/random.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace korvane {
+namespace {
+
+// Golden sequences of the game's generator, computed by hand from
+// state = state * 214013 + 2531011 and bits 16..30.
+TEST(LcgTest, SeedZeroGivesKnownSequence) {
+  Lcg rng(0);
+  std::vector<int> got;
+  for (int i = 0; i < 5; ++i) got.push_back(rng.Draw());
+  EXPECT_EQ(got, (std::vector<int>{38, 7719, 21238, 2437, 8855}));
+}
+
+TEST(LcgTest, SeedOneGivesKnownSequence) {
+  Lcg rng(1);
+  std::vector<int> got;
+  for (int i = 0; i < 5; ++i) got.push_back(rng.Draw());
+  EXPECT_EQ(got, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
+}
+
+TEST(LcgTest, StateWrapsModulo2To32AndDrawsStayIn15Bits) {
+  Lcg rng(0xFFFFFFFFu);
+  const int first = rng.Draw();
+  EXPECT_EQ(rng.State(), 0xFFFFFFFFu * 214013u + 2531011u);
+  EXPECT_EQ(first, static_cast<int>((rng.State() >> 16) & 0x7FFF));
+  for (int i = 0; i < 100000; ++i) {
+    const int d = rng.Draw();
+    ASSERT_GE(d, 0);
+    ASSERT_LE(d, kDrawMax);
+  }
+}
+
+TEST(ScriptedDrawsTest, ReplaysInOrderAndThrowsWhenExhausted) {
+  ScriptedDraws draws{3, 1, 4};
+  EXPECT_EQ(draws.Draw(), 3);
+  EXPECT_EQ(draws.Draw(), 1);
+  EXPECT_EQ(draws.Draw(), 4);
+  EXPECT_EQ(draws.Used(), 3u);
+  EXPECT_THROW(draws.Draw(), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace korvane
