@@ -1,0 +1,3 @@
+#include "sim/script_runner.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "ui/frontend/dialog_handlers.h"
+
+#include <gtest/gtest.h>
