@@ -1,0 +1,48 @@
+#include "ui/qt/korvane_app.h"
+
+#include <QFontDatabase>
+
+#include "ui/qt/about_dlg.h"
+#include "ui/qt/app_icon.h"
+#include "ui/qt/demo_screenshot.h"
+#include "ui/qt/korvane_dlg.h"
+
+namespace korvane {
+
+namespace {
+
+// The dialog's layout is fixed in pixels for a 9-point font at 96 DPI, so the
+// size is set in pixels: 12 pixels whatever DPI the display reports.
+constexpr int kDialogFontPixels = 12;
+
+void SetDialogFont(QApplication& app) {
+  QFont font = app.font();
+  const QString chinese = QStringLiteral("WenQuanYi Micro Hei");
+  if (QFontDatabase::families().contains(chinese)) font.setFamily(chinese);
+  font.setPixelSize(kDialogFontPixels);
+  QApplication::setFont(font);
+}
+
+}  // namespace
+
+void SetUpApplication(QApplication& app) {
+  QApplication::setApplicationName(QStringLiteral("Korvane"));
+  QApplication::setApplicationVersion(ApplicationVersion());
+  QApplication::setWindowIcon(MakeAppIcon());
+  SetDialogFont(app);
+}
+
+CKorvaneApp::CKorvaneApp(int& argc, char** argv) : app_(argc, argv) { SetUpApplication(app_); }
+
+int CKorvaneApp::InitInstance(WeaponPictures& pictures) {
+  CKorvaneDlg dialog(pictures);
+  dialog.exec();
+  return 0;
+}
+
+int CKorvaneApp::RunDemoScreenshot(WeaponPictures& pictures, const QString& file) {
+  CKorvaneDlg dialog(pictures);
+  return SaveDemoScreenshot(dialog, file) ? 0 : 1;
+}
+
+}  // namespace korvane

@@ -1,0 +1,34 @@
+#pragma once
+
+// The application object: starts the GUI and runs the main dialog modally;
+// the process ends when the dialog closes.
+
+#include <QApplication>
+#include <QString>
+
+#include "ui/frontend/weapon_pictures.h"
+
+namespace korvane {
+
+// Name "Korvane" (the caption of message boxes), version, icon and a font
+// that renders every Chinese text of the dialog.
+void SetUpApplication(QApplication& app);
+
+class CKorvaneApp {
+ public:
+  CKorvaneApp(int& argc, char** argv);
+
+  // Runs the main dialog until the player closes it; returns the exit code.
+  int InitInstance(WeaponPictures& pictures);
+
+  // Opens the dialog, plays a fixed short game through its widgets and saves
+  // the window's picture as PNG to `file`. Returns 0 on success.
+  int RunDemoScreenshot(WeaponPictures& pictures, const QString& file);
+
+  QApplication& App() { return app_; }
+
+ private:
+  QApplication app_;
+};
+
+}  // namespace korvane

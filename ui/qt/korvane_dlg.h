@@ -1,0 +1,61 @@
+#pragma once
+
+// The main dialog "强化模拟器": the fixed controls of its template, the eight
+// star boxes and the picture surface. Every click is forwarded to the shared
+// command handlers, which decide what changes; the dialog only wires widgets
+// to them. The About box is offered on the context menu and on F1, since the
+// window menu belongs to the window manager.
+
+#include <QAction>
+#include <QDialog>
+#include <functional>
+
+#include "ui/frontend/dialog_handlers.h"
+#include "ui/frontend/weapon_pictures.h"
+#include "ui/qt/about_dlg.h"
+#include "ui/qt/picture_surface.h"
+#include "ui/qt/platform.h"
+#include "ui/qt/qt_dialog_view.h"
+
+namespace korvane {
+
+class CKorvaneDlg final : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Runs the About box; exec() unless a test replaces it.
+  using AboutRunner = std::function<void(CAboutDlg&)>;
+
+  // `pictures` must outlive the dialog. The dialog starts in the start-up
+  // states: only the roll enabled, the money box showing "0".
+  explicit CKorvaneDlg(WeaponPictures& pictures, QWidget* parent = nullptr);
+
+  void SetMessageSink(MessageSink sink) { view_.SetMessageSink(std::move(sink)); }
+  void SetClock(SecondsClock clock) { view_.SetClock(std::move(clock)); }
+  void SetAboutRunner(AboutRunner runner) { aboutRunner_ = std::move(runner); }
+
+  const DialogHandlers& Handlers() const { return handlers_; }
+  const PictureSurface& Surface() const { return surface_; }
+  const QtDialogView& View() const { return view_; }
+  QAction& AboutAction() { return aboutAction_; }
+
+  void ShowAbout();
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  static DialogControls CreateControls(QDialog& dialog);
+  void ConnectCommands();
+  void SetUpAboutAction();
+
+  PictureSurface surface_;  // first child, so every control lies above it
+  DialogControls controls_;
+  QtDialogView view_;
+  DialogHandlers handlers_;
+  QAction aboutAction_;
+  AboutRunner aboutRunner_;
+};
+
+}  // namespace korvane

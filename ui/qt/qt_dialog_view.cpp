@@ -1,0 +1,61 @@
+#include "ui/qt/qt_dialog_view.h"
+
+namespace korvane {
+
+QtDialogView::QtDialogView(QWidget& dialog, DialogControls controls, PictureSurface& surface,
+                           std::function<void()> onStarClicked)
+    : dialog_(dialog),
+      controls_(controls),
+      surface_(surface),
+      boxes_(dialog, std::move(onStarClicked)),
+      messages_(WarningBoxSink(&dialog)) {}
+
+QPushButton* QtDialogView::Button(Command command) const {
+  switch (command) {
+    case Command::Roll:
+      return controls_.roll;
+    case Command::Enhance:
+      return controls_.enhance;
+    case Command::Revert:
+      return controls_.revert;
+    case Command::Statistics:
+      return controls_.statistics;
+  }
+  return nullptr;
+}
+
+void QtDialogView::EnableCommand(Command command, bool enabled) {
+  if (QPushButton* button = Button(command)) button->setEnabled(enabled);
+}
+
+void QtDialogView::SetMoneyText(const std::string& text) {
+  controls_.moneyBox->setText(QString::fromStdString(text));
+}
+
+void QtDialogView::ShowMessage(const std::string& text) { messages_(text); }
+
+std::uint32_t QtDialogView::NowSeconds() { return clock_(); }
+
+void QtDialogView::RecreateStarBoxes() { boxes_.Recreate(); }
+
+bool QtDialogView::IsStarBoxTicked(int box) const { return boxes_.IsTicked(box); }
+
+void QtDialogView::SetStarBoxTicked(int box, bool ticked) { boxes_.SetTicked(box, ticked); }
+
+void QtDialogView::ShowStarBox(int box, bool shown) { boxes_.Show(box, shown); }
+
+void QtDialogView::MoveStarBox(int box, BoxRect rect) {
+  boxes_.Move(box, QRect(rect.x, rect.y, rect.width, rect.height));
+}
+
+void QtDialogView::EnableStarBox(int box, bool enabled) { boxes_.Enable(box, enabled); }
+
+int QtDialogView::ClientWidth() const { return dialog_.width(); }
+
+int QtDialogView::ClientHeight() const { return dialog_.height(); }
+
+void QtDialogView::PresentPixels(int x, int y, const BgrPixels& pixels) {
+  surface_.Present(x, y, pixels);
+}
+
+}  // namespace korvane
