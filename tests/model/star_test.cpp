@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "model/enhancement.h"
+#include "tests/model/test_support.h"
+
+namespace korvane {
+namespace {
+
+using testing::WeaponWithOpen;
+
+struct StarCase {
+  const char* name;
+  StarGrade grade;
+  std::vector<int> draws;
+  int bonus;
+  std::vector<AttributeGain> gains;
+  int openCountAfter;
+};
+
+// Attributes 0, 1, 4 and 9 open, as after the worked roll.
+WeaponState WorkedRoll() { return WeaponWithOpen({0, 1, 4, 9}); }
+
+class GenerateStarTest : public ::testing::TestWithParam<StarCase> {};
+
+TEST_P(GenerateStarTest, FillsTheSlotDrawForDraw) {
+  const StarCase& c = GetParam();
+  WeaponState s = WorkedRoll();
+  ScriptedDraws draws(c.draws);
+  GenerateStar(s, 0, c.grade, draws);
+  EXPECT_EQ(draws.Remaining(), 0u) << "draws left over: the rule drew less than expected";
+  EXPECT_EQ(s.stars[0].grade, c.grade);
+  EXPECT_EQ(s.stars[0].bonus, c.bonus);
+  EXPECT_EQ(std::vector<AttributeGain>(s.stars[0].gains.begin(), s.stars[0].gains.end()), c.gains);
+  EXPECT_EQ(s.openCount, c.openCountAfter);
+  EXPECT_EQ(s.openCount, CountOpen(s));
+  EXPECT_EQ(s.starLevel, 0) << "the caller advances starLevel";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenerateStarTest,
+    ::testing::Values(
+        // n = 3; k = 1, plus 1 from the 25 % roll; gain 95 opens attribute 6.
+        StarCase{"CopperWorkedExample", StarGrade::Copper, {1, 1000, 5, 10, 3, 6, 95, 0, 3, 2},
+                 13, {{6, 6}}, 5},
+        StarCase{"IronDrawsPointsAndOneBonus", StarGrade::Iron, {12345, 3}, 7, {}, 4},
+        StarCase{"CopperTwoPointsGivesOneGainOfOnePoint", StarGrade::Copper,
+                 {0, 5, 1, 10, 0, 2, 3}, 5, {{4, 7}}, 4},
+        StarCase{"CopperExtraBonusPointLeavesNoGain", StarGrade::Copper, {0, 1, 1, 1}, 10, {}, 4},
+        // The whole draw 49 (not draw % 100) turns three points into two.
+        StarCase{"CopperThreeFallsBackToTwo", StarGrade::Copper, {1, 49, 1, 0, 0}, 8, {}, 4},
+        StarCase{"BonusOf30LeavesNoGainDespitePoints", StarGrade::Gold,
+                 {2, 4, 9, 3, 3, 3, 3, 2}, 34, {}, 4},
+        StarCase{"BonusAbove39IsCut", StarGrade::Gold, {2, 4, 0, 3, 3, 3, 3, 3, 3}, 39, {}, 4},
+        StarCase{"BothGainsMayNameOneAttribute", StarGrade::Silver,
+                 {2, 0, 9, 0, 10, 1, 0, 0, 0, 10, 0, 3, 3}, 4, {{0, 8}, {0, 14}}, 4},
+        // Attribute 9 in a second gain of three points: sum 3, halved to 2.
+        StarCase{"SecondGainHalvesPercentWithoutDraw", StarGrade::Gold,
+                 {2, 0, 9, 0, 10, 3, 0, 0, 0, 0, 0, 10, 3, 0, 0, 0}, 4, {{0, 16}, {9, 2}}, 4}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(GenerateStarTest, GoldWorkedExample) {
+  WeaponState s = WeaponWithOpen({0, 1, 4, 6, 9});
+  ScriptedDraws draws{2, 1, 50, 0, 0, 1, 40, 3, 4, 0, 0, 0, 0, 7, 91, 0, 1};
+  GenerateStar(s, 3, StarGrade::Gold, draws);
+  EXPECT_EQ(draws.Remaining(), 0u);
+  EXPECT_EQ(s.stars[3].bonus, 13);
+  EXPECT_EQ(std::vector<AttributeGain>(s.stars[3].gains.begin(), s.stars[3].gains.end()),
+            (std::vector<AttributeGain>{{9, 2}, {2, 5}}));
+  EXPECT_EQ(s.openCount, 6);
+  EXPECT_EQ(s.open[2], 1);
+  EXPECT_EQ(s.rolledOpen[2], 0) << "a star's gain opens, it does not roll open";
+  EXPECT_EQ(s.baseValue[2], 0);
+}
+
+TEST(GenerateStarTest, FirstGainOfPercentGetsTheExtraHalfOnALowDraw) {
+  // The Gold example with the halving draw 3 (below 4): (4 + 1 + 1) / 2 = 3.
+  WeaponState s = WeaponWithOpen({0, 1, 4, 6, 9});
+  ScriptedDraws draws{2, 1, 50, 0, 0, 1, 40, 3, 4, 0, 0, 0, 0, 3, 91, 0, 1};
+  GenerateStar(s, 0, StarGrade::Gold, draws);
+  EXPECT_EQ(s.stars[0].gains[0], (AttributeGain{9, 3}));
+}
+
+TEST(GenerateStarTest, NeverOpensTheTwelfthAttribute) {
+  WeaponState s = WeaponWithOpen({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  // Copper, two points, gain with choice 99: v = 10 % 11 + 1 picks attribute 10.
+  ScriptedDraws draws{0, 5, 0, 99, 0, 10, 0, 0};
+  GenerateStar(s, 0, StarGrade::Copper, draws);
+  EXPECT_EQ(draws.Remaining(), 0u);
+  EXPECT_EQ(s.openCount, 11);
+  EXPECT_EQ(s.open[11], 0);
+  EXPECT_EQ(s.stars[0].gains[0], (AttributeGain{10, 1}));
+}
+
+TEST(GenerateStarTest, ReplacesWhateverTheTargetSlotHeld) {
+  WeaponState s = WorkedRoll();
+  s.stars[0] = testing::Star(StarGrade::Gold, 30, {{0, 5}, {1, 5}});
+  ScriptedDraws draws{12345, 3};
+  GenerateStar(s, 0, StarGrade::Iron, draws);
+  EXPECT_EQ(s.stars[0], testing::Star(StarGrade::Iron, 7));
+}
+
+}  // namespace
+}  // namespace korvane
