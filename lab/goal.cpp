@@ -1,0 +1,70 @@
+#include "lab/goal.h"
+
+#include <charconv>
+
+namespace korvane::lab {
+
+namespace {
+
+constexpr int kMostBonus = kMaxStars * 39;
+
+// A whole decimal number in [low, high], nothing else.
+std::optional<int> ParseBounded(std::string_view text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc{} || ptr != end || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<Goal> ParseGoal(std::string_view text) {
+  if (text == "silver8") return Goal{Goal::Kind::AllSilver, kMaxStars};
+  if (text.starts_with("gold:")) {
+    const auto k = ParseBounded(text.substr(5), 1, kMaxStars);
+    if (k) return Goal{Goal::Kind::GoldStars, *k};
+  }
+  if (text.starts_with("bonus:")) {
+    const auto s = ParseBounded(text.substr(6), 1, kMostBonus);
+    if (s) return Goal{Goal::Kind::BonusSum, *s};
+  }
+  return std::nullopt;
+}
+
+std::string GoalName(const Goal& goal) {
+  switch (goal.kind) {
+    case Goal::Kind::GoldStars:
+      return "gold:" + std::to_string(goal.target);
+    case Goal::Kind::AllSilver:
+      return "silver8";
+    case Goal::Kind::BonusSum:
+      return "bonus:" + std::to_string(goal.target);
+  }
+  return {};
+}
+
+bool DependsOnGradesOnly(const Goal& goal) { return goal.kind != Goal::Kind::BonusSum; }
+
+bool GoalReached(const WeaponState& state, const Goal& goal) {
+  switch (goal.kind) {
+    case Goal::Kind::GoldStars:
+      return state.goldStars >= goal.target;
+    case Goal::Kind::AllSilver:
+      if (state.starLevel < kMaxStars) return false;
+      for (const StarSlot& star : state.stars) {
+        if (star.grade < StarGrade::Silver) return false;
+      }
+      return true;
+    case Goal::Kind::BonusSum: {
+      int sum = 0;
+      for (int i = 0; i < state.starLevel; ++i) sum += state.stars[i].bonus;
+      return sum >= goal.target;
+    }
+  }
+  return false;
+}
+
+}  // namespace korvane::lab

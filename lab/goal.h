@@ -1,0 +1,37 @@
+#pragma once
+
+// What a simulated player wants from a weapon.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/weapon_state.h"
+
+namespace korvane::lab {
+
+struct Goal {
+  enum class Kind {
+    GoldStars,  // hold at least `target` Gold stars at once (1 to 8)
+    AllSilver,  // eight stars, each Silver or Gold
+    BonusSum,   // the held stars' attack bonuses sum to at least `target` percent
+  };
+  Kind kind = Kind::GoldStars;
+  int target = 1;
+
+  bool operator==(const Goal&) const = default;
+};
+
+// Parses "gold:K" (K 1 to 8), "silver8" or "bonus:S" (S 1 to 312, the most
+// eight stars can hold); nothing for anything else.
+std::optional<Goal> ParseGoal(std::string_view text);
+
+// The text ParseGoal reads back to the same goal.
+std::string GoalName(const Goal& goal);
+
+// Whether the goal depends on the stars' grades alone (not on their bonuses).
+bool DependsOnGradesOnly(const Goal& goal);
+
+bool GoalReached(const WeaponState& state, const Goal& goal);
+
+}  // namespace korvane::lab

@@ -1,0 +1,47 @@
+#include "lab/grade_odds.h"
+
+#include <algorithm>
+
+namespace korvane::lab {
+
+namespace {
+
+constexpr int kFullResidues = static_cast<int>(kDrawValues % 100);  // residues drawn 328 times
+
+}  // namespace
+
+std::int64_t DrawsBelow(int bound) {
+  const int t = std::clamp(bound, 0, 100);
+  const std::int64_t perResidue = kDrawValues / 100;
+  return (perResidue + 1) * std::min(t, kFullResidues) +
+         perResidue * std::max(0, t - kFullResidues);
+}
+
+int GoldGateBound(int luck) { return luck / 500 + 1; }
+
+int GoldSecondBound(int luck) { return 20 * (luck / 250) + 20; }
+
+int SilverBound(int luck) { return luck / 70 + 30 * (luck / 650) + 2; }
+
+int OrdinaryLuckGain(int goldStars) { return 10 / (goldStars + 1); }
+
+GradeOdds ComputeGradeOdds(int luck, int goldStars) {
+  const std::int64_t gate = DrawsBelow(GoldGateBound(luck));
+  const std::int64_t second = DrawsBelow(GoldSecondBound(luck));
+  // The Silver bound always lies above the gate, so a gate pass that fails
+  // the second Gold test is Silver.
+  const std::int64_t silverFirst = DrawsBelow(SilverBound(luck));
+  const std::int64_t ordinaryFirst = kDrawValues - silverFirst;
+  const std::int64_t copper = DrawsBelow(kCopperBelow);
+  GradeOdds odds;
+  odds.pairs[GradeIndex(StarGrade::Gold)] = gate * second;
+  odds.pairs[GradeIndex(StarGrade::Silver)] =
+      gate * (kDrawValues - second) + (silverFirst - gate) * kDrawValues;
+  odds.pairs[GradeIndex(StarGrade::Copper)] = ordinaryFirst * copper;
+  odds.pairs[GradeIndex(StarGrade::Iron)] = ordinaryFirst * (kDrawValues - copper);
+  const int ordinary = luck + OrdinaryLuckGain(goldStars);
+  odds.luckAfter = {ordinary, ordinary, luck > 100 ? luck - 100 : 0, 0};
+  return odds;
+}
+
+}  // namespace korvane::lab

@@ -1,0 +1,34 @@
+#pragma once
+
+// Which stars a simulated player keeps when reverting a full weapon.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/revert.h"
+
+namespace korvane::lab {
+
+enum class KeepRule {
+  None,        // keep nothing
+  Gold,        // the Gold stars
+  SilverPlus,  // the Gold stars, then the Silver ones
+  Best,        // any stars, by grade, then bonus
+};
+
+// "none", "gold", "silver+" or "best"; nothing for anything else.
+std::optional<KeepRule> ParseKeepRule(std::string_view text);
+std::string KeepRuleName(KeepRule rule);
+
+// Whether the rule looks at grades alone (Best also weighs bonuses).
+bool KeepsByGradeOnly(KeepRule rule);
+
+// The held slots the rule keeps: at most four, the better ones first by
+// grade, then bonus, then slot.
+KeptSet PickKeptStars(const WeaponState& state, KeepRule rule);
+
+// What reverting `state` keeping `kept` would cost, by the model's own price.
+std::int32_t PriceOfKeeping(const WeaponState& state, KeptSet kept);
+
+}  // namespace korvane::lab

@@ -1,0 +1,81 @@
+#include "lab/monte_carlo.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "model/enhancement.h"
+
+namespace korvane::lab {
+
+namespace {
+
+std::uint64_t SplitMix64(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+bool Affordable(const Strategy& strategy, const WeaponState& state, std::int64_t price) {
+  return !strategy.budget || state.moneySpent + price <= *strategy.budget;
+}
+
+TrialResult Finish(TrialResult::End end, const WeaponState& state, std::int64_t reverts) {
+  return {end, state.moneySpent, state.attempts, reverts};
+}
+
+constexpr std::int64_t kChunk = 256;  // trials a thread takes at a time
+
+}  // namespace
+
+std::uint32_t TrialSeed(std::uint64_t seed, std::uint64_t trial) {
+  return static_cast<std::uint32_t>(SplitMix64(SplitMix64(seed) ^ trial) >> 32);
+}
+
+TrialResult RunTrial(const Strategy& strategy, std::uint32_t generatorSeed) {
+  Lcg rng(generatorSeed);
+  WeaponState state;
+  RollNewWeapon(state, rng);
+  std::int64_t reverts = 0;
+  while (!GoalReached(state, strategy.goal)) {
+    if (state.attempts >= strategy.maxAttempts) {
+      return Finish(TrialResult::End::AttemptCap, state, reverts);
+    }
+    if (state.starLevel == kMaxStars) {
+      const KeptSet kept = PickKeptStars(state, strategy.keep);
+      if (!Affordable(strategy, state, PriceOfKeeping(state, kept))) break;
+      RevertStars(state, kept);
+      ++reverts;
+      continue;
+    }
+    if (!Affordable(strategy, state, EnhanceCost[state.starLevel])) break;
+    EnhanceWeapon(state, rng);
+  }
+  const bool reached = GoalReached(state, strategy.goal);
+  return Finish(reached ? TrialResult::End::Reached : TrialResult::End::OverBudget, state, reverts);
+}
+
+std::vector<TrialResult> RunTrials(const Strategy& strategy, std::uint64_t seed,
+                                   std::int64_t trials, int threads,
+                                   std::atomic<std::int64_t>* done) {
+  std::vector<TrialResult> results(static_cast<std::size_t>(std::max<std::int64_t>(trials, 0)));
+  std::atomic<std::int64_t> next{0};
+  auto work = [&] {
+    for (;;) {
+      const std::int64_t begin = next.fetch_add(kChunk);
+      if (begin >= trials) return;
+      const std::int64_t end = std::min(trials, begin + kChunk);
+      for (std::int64_t i = begin; i < end; ++i) {
+        results[static_cast<std::size_t>(i)] =
+            RunTrial(strategy, TrialSeed(seed, static_cast<std::uint64_t>(i)));
+      }
+      if (done) done->fetch_add(end - begin);
+    }
+  };
+  std::vector<std::jthread> pool;
+  for (int t = 1; t < std::max(threads, 1); ++t) pool.emplace_back(work);
+  work();
+  return results;
+}
+
+}  // namespace korvane::lab
