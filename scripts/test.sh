@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds Korvane and runs every test twice: once optimised, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Installs what it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+run_suite() {
+  local dir="$1"
+  shift
+  echo "== configure ${dir} $*"
+  cmake -S . -B "${dir}" -G Ninja "$@"
+  echo "== build ${dir}"
+  cmake --build "${dir}"
+  echo "== test ${dir}"
+  ctest --test-dir "${dir}" --output-on-failure -j2 --timeout 300
+}
+
+run_suite out/release -DCMAKE_BUILD_TYPE=Release -DKORVANE_BENCHMARKS=ON
+run_suite out/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF
