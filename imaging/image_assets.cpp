@@ -11,8 +11,13 @@ namespace {
 constexpr int kBandPitch = 32;
 constexpr int kBandOffset = 5;
 
+// A missing file reads as an empty picture; asking the decoder only for files
+// that exist keeps its warnings off the console.
 cv::Mat ReadColour(const std::filesystem::path& directory, const char* name) {
-  return cv::imread((directory / name).string(), cv::IMREAD_COLOR);
+  const std::filesystem::path file = directory / name;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return {};
+  return cv::imread(file.string(), cv::IMREAD_COLOR);
 }
 
 cv::Rect LabelBand(int attribute) {
