@@ -2,15 +2,18 @@
 // plays a fixed short game and saves the window's picture instead.
 
 #include <QStringList>
+#include <filesystem>
 
-#include "ui/frontend/weapon_pictures.h"
+#include "imaging/image_assets.h"
+#include "ui/frontend/imaging_pictures.h"
 #include "ui/qt/korvane_app.h"
 
 int main(int argc, char** argv) {
   korvane::CKorvaneApp app(argc, argv);
-  korvane::NoPictures pictures;
+  const std::filesystem::path executableDir = QCoreApplication::applicationDirPath().toStdString();
+  korvane::ImagingPictures pictures(korvane::FindAssetDirectory(executableDir));
 
-  const QStringList arguments = app.App().arguments();
+  const QStringList arguments = QCoreApplication::arguments();
   const qsizetype demo = arguments.indexOf(QStringLiteral("--demo-screenshot"));
   if (demo >= 0 && demo + 1 < arguments.size()) {
     return app.RunDemoScreenshot(pictures, arguments[demo + 1]);

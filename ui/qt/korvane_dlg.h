@@ -13,9 +13,9 @@
 #include "ui/frontend/dialog_handlers.h"
 #include "ui/frontend/weapon_pictures.h"
 #include "ui/qt/about_dlg.h"
-#include "ui/qt/picture_surface.h"
 #include "ui/qt/platform.h"
 #include "ui/qt/qt_dialog_view.h"
+#include "ui/qt/qt_picture_surface.h"
 
 namespace korvane {
 
@@ -35,7 +35,7 @@ class CKorvaneDlg final : public QDialog {
   void SetAboutRunner(AboutRunner runner) { aboutRunner_ = std::move(runner); }
 
   const DialogHandlers& Handlers() const { return handlers_; }
-  const PictureSurface& Surface() const { return surface_; }
+  const QtPictureSurface& Surface() const { return surface_; }
   const QtDialogView& View() const { return view_; }
   QAction& AboutAction() { return aboutAction_; }
 
@@ -50,7 +50,7 @@ class CKorvaneDlg final : public QDialog {
   void ConnectCommands();
   void SetUpAboutAction();
 
-  PictureSurface surface_;  // first child, so every control lies above it
+  QtPictureSurface surface_;  // first child, so every control lies above it
   DialogControls controls_;
   QtDialogView view_;
   DialogHandlers handlers_;

@@ -2,7 +2,7 @@
 
 namespace korvane {
 
-QtDialogView::QtDialogView(QWidget& dialog, DialogControls controls, PictureSurface& surface,
+QtDialogView::QtDialogView(QWidget& dialog, DialogControls controls, QtPictureSurface& surface,
                            std::function<void()> onStarClicked)
     : dialog_(dialog),
       controls_(controls),

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "ui/frontend/dialog_view.h"
-#include "ui/qt/picture_surface.h"
 #include "ui/qt/platform.h"
-#include "ui/qt/star_boxes.h"
+#include "ui/qt/qt_picture_surface.h"
+#include "ui/qt/qt_star_boxes.h"
 
 namespace korvane {
 
@@ -28,7 +28,7 @@ class QtDialogView final : public DialogView {
  public:
   // The controls and the surface must outlive the view; `onStarClicked` runs
   // when the player clicks a star box.
-  QtDialogView(QWidget& dialog, DialogControls controls, PictureSurface& surface,
+  QtDialogView(QWidget& dialog, DialogControls controls, QtPictureSurface& surface,
                std::function<void()> onStarClicked);
 
   void SetMessageSink(MessageSink sink) { messages_ = std::move(sink); }
@@ -50,15 +50,15 @@ class QtDialogView final : public DialogView {
   int ClientHeight() const override;
   void PresentPixels(int x, int y, const BgrPixels& pixels) override;
 
-  const StarBoxes& Boxes() const { return boxes_; }
+  const QtStarBoxes& Boxes() const { return boxes_; }
 
  private:
   QPushButton* Button(Command command) const;
 
   QWidget& dialog_;
   DialogControls controls_;
-  PictureSurface& surface_;
-  StarBoxes boxes_;
+  QtPictureSurface& surface_;
+  QtStarBoxes boxes_;
   MessageSink messages_;
   SecondsClock clock_ = SystemSeconds;
 };

@@ -1,11 +1,11 @@
-#include "ui/qt/picture_surface.h"
+#include "ui/qt/qt_picture_surface.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace korvane {
 
-PictureSurface::PictureSurface(QWidget& parent, QSize size)
+QtPictureSurface::QtPictureSurface(QWidget& parent, QSize size)
     : QWidget(&parent), backing_(size, QImage::Format_ARGB32_Premultiplied) {
   setGeometry(QRect(QPoint(0, 0), size));
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -13,7 +13,7 @@ PictureSurface::PictureSurface(QWidget& parent, QSize size)
   lower();
 }
 
-void PictureSurface::Present(int x, int y, const BgrPixels& pixels) {
+void QtPictureSurface::Present(int x, int y, const BgrPixels& pixels) {
   if (pixels.data == nullptr || pixels.width <= 0 || pixels.height <= 0) return;
   // Wraps the caller's rows without copying; they are only valid during this call.
   const QImage source(pixels.data, pixels.width, pixels.height, pixels.stride,
@@ -26,7 +26,7 @@ void PictureSurface::Present(int x, int y, const BgrPixels& pixels) {
   update(QRect(x, y, pixels.width, pixels.height));
 }
 
-void PictureSurface::paintEvent(QPaintEvent* event) {
+void QtPictureSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.drawImage(event->rect(), backing_, event->rect());
 }

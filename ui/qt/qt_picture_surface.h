@@ -12,13 +12,13 @@
 
 namespace korvane {
 
-class PictureSurface final : public QWidget {
+class QtPictureSurface final : public QWidget {
   Q_OBJECT
 
  public:
   // Covers `size` pixels from the top-left corner of `parent`'s client
   // area, behind the children created after it.
-  PictureSurface(QWidget& parent, QSize size);
+  QtPictureSurface(QWidget& parent, QSize size);
 
   // Copies the pixels with their top-left corner at (x, y), clipped to the
   // surface; untouched areas keep what was presented before.

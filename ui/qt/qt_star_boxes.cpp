@@ -1,22 +1,22 @@
-#include "ui/qt/star_boxes.h"
+#include "ui/qt/qt_star_boxes.h"
 
 #include "ui/qt/dialog_template.h"
 
 namespace korvane {
 
-StarBoxes::StarBoxes(QWidget& parent, std::function<void()> onClicked)
+QtStarBoxes::QtStarBoxes(QWidget& parent, std::function<void()> onClicked)
     : parent_(parent), onClicked_(std::move(onClicked)) {}
 
-StarBoxes::~StarBoxes() { Destroy(); }
+QtStarBoxes::~QtStarBoxes() { Destroy(); }
 
-void StarBoxes::Destroy() {
+void QtStarBoxes::Destroy() {
   for (QPointer<QCheckBox>& box : boxes_) {
     delete box;
     box = nullptr;
   }
 }
 
-void StarBoxes::Recreate() {
+void QtStarBoxes::Recreate() {
   Destroy();
   for (int i = 0; i < kStarBoxCount; ++i) {
     auto* box = new QCheckBox(&parent_);
@@ -29,29 +29,29 @@ void StarBoxes::Recreate() {
   }
 }
 
-QCheckBox* StarBoxes::At(int box) const {
+QCheckBox* QtStarBoxes::At(int box) const {
   if (box < 0 || box >= kStarBoxCount) return nullptr;
   return boxes_[static_cast<std::size_t>(box)];
 }
 
-bool StarBoxes::IsTicked(int box) const {
+bool QtStarBoxes::IsTicked(int box) const {
   const QCheckBox* widget = At(box);
   return widget != nullptr && widget->isChecked();
 }
 
-void StarBoxes::SetTicked(int box, bool ticked) {
+void QtStarBoxes::SetTicked(int box, bool ticked) {
   if (QCheckBox* widget = At(box)) widget->setChecked(ticked);
 }
 
-void StarBoxes::Show(int box, bool shown) {
+void QtStarBoxes::Show(int box, bool shown) {
   if (QCheckBox* widget = At(box)) widget->setVisible(shown);
 }
 
-void StarBoxes::Move(int box, QRect rect) {
+void QtStarBoxes::Move(int box, QRect rect) {
   if (QCheckBox* widget = At(box)) widget->setGeometry(rect);
 }
 
-void StarBoxes::Enable(int box, bool enabled) {
+void QtStarBoxes::Enable(int box, bool enabled) {
   if (QCheckBox* widget = At(box)) widget->setEnabled(enabled);
 }
 

@@ -13,13 +13,13 @@
 
 namespace korvane {
 
-class StarBoxes {
+class QtStarBoxes {
  public:
   // `onClicked` runs after a box was clicked and has toggled itself.
-  StarBoxes(QWidget& parent, std::function<void()> onClicked);
-  ~StarBoxes();
-  StarBoxes(const StarBoxes&) = delete;
-  StarBoxes& operator=(const StarBoxes&) = delete;
+  QtStarBoxes(QWidget& parent, std::function<void()> onClicked);
+  ~QtStarBoxes();
+  QtStarBoxes(const QtStarBoxes&) = delete;
+  QtStarBoxes& operator=(const QtStarBoxes&) = delete;
 
   // Destroys the present boxes and creates eight new ones at (100, 100),
   // 20 x 20: hidden, unticked and enabled.

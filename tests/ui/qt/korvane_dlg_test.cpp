@@ -1,0 +1,397 @@
+#include "ui/qt/korvane_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "model/ledger.h"
+#include "model/tables.h"
+#include "ui/qt/dialog_template.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::uint32_t kSomeSecond = 1700000000u;
+
+// Stands in for the imaging: places the boxes of the held stars in a column
+// beside the list, as composing does, and paints a block whose colour tells
+// the star level.
+class FakePictures final : public WeaponPictures {
+ public:
+  void Load(DialogView&) override { ++loads; }
+  void Compose(const WeaponState& state, DialogView& view) override {
+    for (int box = 0; box < state.starLevel; ++box) {
+      view.MoveStarBox(box, {310, 64 + 30 * box, 20, 20});
+      view.ShowStarBox(box, true);
+      view.EnableStarBox(box, true);
+    }
+    starLevel = state.starLevel;
+  }
+  void Present(DialogView& view) override {
+    const std::uint8_t level = static_cast<std::uint8_t>(10 * starLevel);
+    const std::uint8_t pixel[3] = {level, 200, 30};
+    view.PresentPixels(0, 0, {1, 1, 3, pixel});
+  }
+
+  int loads = 0;
+  int starLevel = 0;
+};
+
+struct EnableStates {
+  bool roll, enhance, revert, statistics;
+  bool operator==(const EnableStates&) const = default;
+};
+
+void PrintTo(const EnableStates& s, std::ostream* os) {
+  *os << "roll " << s.roll << ", enhance " << s.enhance << ", revert " << s.revert
+      << ", statistics " << s.statistics;
+}
+
+class KorvaneDlgTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dialog = std::make_unique<CKorvaneDlg>(pictures);
+    dialog->SetMessageSink([this](const std::string& text) { messages.push_back(text); });
+    dialog->SetClock([this] { return now; });
+    dialog->SetAboutRunner(
+        [this](CAboutDlg& about) { aboutTitles.push_back(about.windowTitle()); });
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  }
+
+  QPushButton* Button(int id) const { return dialog->findChild<QPushButton*>(ControlName(id)); }
+  QLineEdit* MoneyBox() const { return dialog->findChild<QLineEdit*>(ControlName(kMoneyBoxId)); }
+  QCheckBox* Box(int box) const { return dialog->View().Boxes().At(box); }
+  QList<QCheckBox*> AllBoxes() const { return dialog->findChildren<QCheckBox*>(); }
+  const WeaponState& Weapon() const { return dialog->Handlers().Weapon(); }
+
+  void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
+  void Enhance(int times) {
+    for (int i = 0; i < times; ++i) Click(kEnhanceId);
+  }
+  void RollAndEnhance(int stars) {
+    Click(kRollId);
+    Enhance(stars);
+  }
+
+  EnableStates States() const {
+    return {Button(kRollId)->isEnabled(), Button(kEnhanceId)->isEnabled(),
+            Button(kRevertId)->isEnabled(), Button(kStatisticsId)->isEnabled()};
+  }
+  std::vector<bool> Ticks() const {
+    std::vector<bool> ticks;
+    for (int box = 0; box < kStarBoxCount; ++box) ticks.push_back(Box(box)->isChecked());
+    return ticks;
+  }
+  std::vector<bool> Shown() const {
+    std::vector<bool> shown;
+    for (int box = 0; box < kStarBoxCount; ++box) shown.push_back(Box(box)->isVisible());
+    return shown;
+  }
+
+  FakePictures pictures;
+  std::unique_ptr<CKorvaneDlg> dialog;
+  std::vector<std::string> messages;
+  std::vector<QString> aboutTitles;
+  std::uint32_t now = kSomeSecond;
+};
+
+TEST_F(KorvaneDlgTest, StartsWithOnlyTheRollAndNoStarBoxes) {
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("强化模拟器"));
+  EXPECT_EQ(dialog->size(), QSize(849, 671));
+  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+  EXPECT_FALSE(dialog->windowIcon().isNull());
+  EXPECT_EQ(States(), (EnableStates{true, false, false, false}));
+  EXPECT_EQ(MoneyBox()->text(), QStringLiteral("0"));
+  EXPECT_TRUE(MoneyBox()->isReadOnly());
+  EXPECT_TRUE(AllBoxes().isEmpty());
+}
+
+TEST_F(KorvaneDlgTest, BuildsEveryControlOfTheTemplate) {
+  for (const ControlTemplate& control : kMainDialogControls) {
+    SCOPED_TRACE(control.text);
+    QWidget* widget = dialog->findChild<QWidget*>(ControlName(control.id));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(),
+              DialogUnitsToPixels(control.x, control.y, control.width, control.height));
+    EXPECT_TRUE(widget->isVisible());
+    const QString text = QString::fromUtf8(control.text);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      EXPECT_EQ(button->text(), text);
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+      EXPECT_EQ(group->title(), text);
+    }
+  }
+}
+
+TEST_F(KorvaneDlgTest, EachRollLeavesExactlyEightNewHiddenUntickedBoxes) {
+  for (int roll = 0; roll < 2; ++roll) {
+    Click(kRollId);
+    const QList<QCheckBox*> boxes = AllBoxes();
+    ASSERT_EQ(boxes.size(), kStarBoxCount);
+    for (int box = 0; box < kStarBoxCount; ++box) {
+      SCOPED_TRACE(box);
+      ASSERT_NE(Box(box), nullptr);
+      EXPECT_EQ(Box(box)->objectName(), QStringLiteral("star_box_%1").arg(32 + box));
+      EXPECT_FALSE(Box(box)->isVisible());
+      EXPECT_FALSE(Box(box)->isChecked());
+      EXPECT_TRUE(Box(box)->isEnabled());
+    }
+  }
+  EXPECT_EQ(pictures.loads, 2);
+  EXPECT_EQ(States(), (EnableStates{true, true, false, false}));
+  EXPECT_EQ(MoneyBox()->text(), QStringLiteral("0"));
+}
+
+// One player's run through the states: each step's click, then the enable
+// states it must leave.
+struct Step {
+  const char* what;
+  int button;  // or a star box index below kStarBoxCount
+  EnableStates after;
+};
+
+TEST_F(KorvaneDlgTest, ClicksWalkThroughTheStateTable) {
+  const std::vector<Step> steps{
+      {"roll", kRollId, {true, true, false, false}},
+      {"first enhancement", kEnhanceId, {false, true, true, true}},
+      {"statistics", kStatisticsId, {false, true, true, true}},
+      {"second star", kEnhanceId, {false, true, true, true}},
+      {"tick the first star", 0, {false, true, true, true}},
+      {"revert keeping one", kRevertId, {false, true, true, true}},
+      {"revert keeping one again", kRevertId, {false, true, true, true}},
+      {"star 2", kEnhanceId, {false, true, true, true}},
+      {"star 3", kEnhanceId, {false, true, true, true}},
+      {"star 4", kEnhanceId, {false, true, true, true}},
+      {"star 5", kEnhanceId, {false, true, true, true}},
+      {"star 6", kEnhanceId, {false, true, true, true}},
+      {"star 7", kEnhanceId, {false, true, true, true}},
+      {"star 8", kEnhanceId, {false, false, true, true}},
+      {"statistics at eight", kStatisticsId, {false, false, true, true}},
+      {"revert at eight", kRevertId, {false, true, true, true}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.button < kStarBoxCount) {
+      Box(step.button)->click();
+    } else {
+      Click(step.button);
+    }
+    EXPECT_EQ(States(), step.after);
+  }
+  EXPECT_EQ(Weapon().starLevel, 1);
+  EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(KorvaneDlgTest, FirstEnhancementChargesAndWithdrawsTheRollForGood) {
+  RollAndEnhance(1);
+  EXPECT_EQ(MoneyBox()->text(), QStringLiteral("花费:   0万5491两"));
+  EXPECT_FALSE(Button(kRollId)->isEnabled());
+  Click(kRollId);  // a click on the disabled button does nothing
+  EXPECT_EQ(Weapon().attempts, 1);
+  EXPECT_EQ(pictures.loads, 1);
+}
+
+TEST_F(KorvaneDlgTest, EnhancementShowsTheNewStarsBoxUntickedAndKeepsOtherTicks) {
+  RollAndEnhance(2);
+  Box(1)->click();
+  Enhance(1);
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, false, false, false, false, false}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, false, false, false, false, false, false}));
+  EXPECT_EQ(Box(2)->geometry(), QRect(310, 124, 20, 20));
+}
+
+TEST_F(KorvaneDlgTest, EightStarsWithdrawEnhanceUntilARevert) {
+  RollAndEnhance(8);
+  EXPECT_EQ(Weapon().starLevel, 8);
+  EXPECT_FALSE(Button(kEnhanceId)->isEnabled());
+  EXPECT_EQ(Shown(), std::vector<bool>(8, true));
+  Box(7)->click();
+  Click(kRevertId);
+  EXPECT_TRUE(Button(kEnhanceId)->isEnabled());
+  EXPECT_EQ(Weapon().starLevel, 1);
+}
+
+TEST_F(KorvaneDlgTest, FifthTickShowsTheMessageAndClearsEveryTick) {
+  RollAndEnhance(6);
+  for (int box = 0; box < 4; ++box) Box(box)->click();
+  EXPECT_TRUE(messages.empty());
+  Box(5)->click();
+  EXPECT_EQ(messages, std::vector<std::string>{"你选太多属性了！请重新选择！叫你贪！"});
+  EXPECT_EQ(Ticks(), std::vector<bool>(8, false));
+  EXPECT_TRUE(Button(kRevertId)->isEnabled());
+}
+
+TEST_F(KorvaneDlgTest, RevertMovesTheTickedStarsToTheFirstBoxesAndKeepsThemTicked) {
+  RollAndEnhance(6);
+  const StarSlot third = Weapon().stars[2];
+  const StarSlot sixth = Weapon().stars[5];
+  Box(2)->click();
+  Box(5)->click();
+  Click(kRevertId);
+
+  EXPECT_EQ(Weapon().starLevel, 2);
+  EXPECT_EQ(Weapon().stars[0], third);
+  EXPECT_EQ(Weapon().stars[1], sixth);
+  EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, false, false, false, false, false, false}));
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, false, false, false, false, false, false}));
+  EXPECT_EQ(MoneyBox()->text(), QString::fromStdString(MoneyText(Weapon().moneySpent)));
+  EXPECT_EQ(pictures.starLevel, 2);
+
+  // Untouched boxes keep the same two stars again and charge their price again.
+  const std::int64_t afterFirst = Weapon().moneySpent;
+  const std::int64_t sixStars =
+      std::accumulate(EnhanceCost.begin(), EnhanceCost.begin() + 6, std::int64_t{0});
+  const std::int64_t price = afterFirst - sixStars;
+  Click(kRevertId);
+  EXPECT_EQ(Weapon().stars[0], third);
+  EXPECT_EQ(Weapon().stars[1], sixth);
+  EXPECT_EQ(Weapon().moneySpent, afterFirst + price);
+}
+
+TEST_F(KorvaneDlgTest, RevertWithNothingTickedDropsEveryStarAndChargesNothing) {
+  RollAndEnhance(3);
+  const QString moneyBefore = MoneyBox()->text();
+  Click(kRevertId);
+  EXPECT_EQ(Weapon().starLevel, 0);
+  EXPECT_EQ(MoneyBox()->text(), moneyBefore);
+  EXPECT_EQ(Shown(), std::vector<bool>(8, false));
+  EXPECT_EQ(States(), (EnableStates{false, true, true, true}));
+}
+
+TEST_F(KorvaneDlgTest, StatisticsReportTheLedgerAndChangeNothing) {
+  RollAndEnhance(1);
+  const EnableStates before = States();
+  const WeaponState weapon = Weapon();
+  Click(kStatisticsId);
+  EXPECT_EQ(messages,
+            std::vector<std::string>{"总花费:       0万5491两\r\n平均花费为:  5491两每星"});
+  EXPECT_EQ(States(), before);
+  EXPECT_EQ(Weapon(), weapon);
+}
+
+struct RollCase {
+  const char* name;
+  std::uint32_t secondRoll;
+  bool sameWeapon;
+};
+
+std::string RollCaseName(const testing::TestParamInfo<RollCase>& info) { return info.param.name; }
+
+class RollClockTest : public KorvaneDlgTest, public testing::WithParamInterface<RollCase> {};
+
+TEST_P(RollClockTest, TheClockInSecondsDecidesTheWeapon) {
+  Click(kRollId);
+  const WeaponState first = Weapon();
+  now = GetParam().secondRoll;
+  Click(kRollId);
+  EXPECT_EQ(Weapon() == first, GetParam().sameWeapon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rolls, RollClockTest,
+                         testing::Values(RollCase{"SameSecond", kSomeSecond, true},
+                                         RollCase{"NextSecond", kSomeSecond + 1, false}),
+                         RollCaseName);
+
+TEST_F(KorvaneDlgTest, EnterInTheMoneyBoxNeitherClosesNorComplains) {
+  RollAndEnhance(1);
+  const WeaponState weapon = Weapon();
+  MoneyBox()->setFocus();
+  QTest::keyClick(MoneyBox(), Qt::Key_Return);
+  QTest::keyClick(MoneyBox(), Qt::Key_Enter);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Weapon(), weapon);
+}
+
+TEST_F(KorvaneDlgTest, EnterPressesTheFocusedButton) {
+  Click(kRollId);
+  Button(kEnhanceId)->setFocus();
+  QTest::keyClick(Button(kEnhanceId), Qt::Key_Return);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(Weapon().attempts, 1);
+}
+
+TEST_F(KorvaneDlgTest, EscapeClosesTheDialog) {
+  QTest::keyClick(dialog.get(), Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(KorvaneDlgTest, CloseBoxClosesTheDialog) {
+  EXPECT_TRUE(dialog->close());
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(KorvaneDlgTest, LeftClicksOnTheBackgroundChangeNothing) {
+  RollAndEnhance(2);
+  const WeaponState weapon = Weapon();
+  const EnableStates states = States();
+  const QImage before = dialog->grab().toImage();
+  for (QPoint at : {QPoint(5, 5), QPoint(450, 300), QPoint(700, 620)}) {
+    QTest::mouseClick(dialog.get(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+  EXPECT_EQ(Weapon(), weapon);
+  EXPECT_EQ(States(), states);
+  EXPECT_EQ(dialog->grab().toImage(), before);
+}
+
+TEST_F(KorvaneDlgTest, PicturesStayWhenTheWindowIsHiddenAndShownAgain) {
+  RollAndEnhance(2);
+  dialog->hide();
+  dialog->showMinimized();
+  dialog->showNormal();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  EXPECT_EQ(dialog->grab().toImage().pixel(0, 0), qRgb(30, 200, 20));
+}
+
+TEST_F(KorvaneDlgTest, F1ShowsTheAboutBox) {
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  QTest::keyClick(dialog.get(), Qt::Key_F1);
+  EXPECT_EQ(aboutTitles, std::vector<QString>{QStringLiteral("关于 Korvane")});
+}
+
+TEST_F(KorvaneDlgTest, ContextMenuOffersTheAboutBox) {
+  QString offered;
+  QTimer::singleShot(0, [&offered] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    offered = menu->actions().value(0)->text();
+    QTest::keyClick(menu, Qt::Key_A);  // the entry's mnemonic
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 100),
+                          dialog->mapToGlobal(QPoint(100, 100)));
+  QApplication::sendEvent(dialog.get(), &event);
+  EXPECT_EQ(offered, QStringLiteral("关于 Korvane(&A)..."));
+  EXPECT_EQ(aboutTitles.size(), 1u);
+}
+
+TEST(CAboutDlgTest, ShowsNameAndVersionAndClosesWithOk) {
+  FakePictures pictures;
+  CKorvaneDlg dialog(pictures);
+  QString shownText;
+  QTimer::singleShot(0, [&shownText] {
+    auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+    if (about == nullptr) return;
+    shownText = about->findChild<QLabel*>(QStringLiteral("about_name"))->text();
+    QTest::mouseClick(about->findChild<QPushButton*>(), Qt::LeftButton);
+  });
+  dialog.ShowAbout();  // returns once the box is closed
+  EXPECT_TRUE(shownText.contains(QStringLiteral("Korvane")));
+  EXPECT_TRUE(shownText.contains(QStringLiteral("1.0.0.1")));
+}
+
+}  // namespace
+}  // namespace korvane
