@@ -1,15 +1,20 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "imaging/image_assets.h"
+#include "imaging/picture_export.h"
 #include "sim/commands.h"
 #include "sim/script_runner.h"
+#include "ui/frontend/imaging_pictures.h"
 
 namespace korvane {
 
 namespace {
 
-constexpr const char* kPlayHelp = R"(Play a script of dialog commands, one a line, from SCRIPT or standard input.
+constexpr const char* kPlayHelp =
+    R"(Play a script of dialog commands, one a line, from SCRIPT or standard input.
 Blank lines and lines starting with # are skipped.
 
   roll [SEED]       roll a new weapon; SEED (0 to 4294967295) stands in for the clock
@@ -17,6 +22,14 @@ Blank lines and lines starting with # are skipped.
   revert [SLOT ...] revert, keeping the stars in these slots (at most four)
   stats             the statistics text, in "message"
   state             print the state, change nothing
+  export DIR        write the two pictures, as composed and before stretching,
+                    to DIR/panel.png and DIR/property.png; DIR (a path without
+                    blanks, never passed to a shell) is created when missing
+
+A roll reads the nine image assets from the --assets folder, by default the
+current directory when it holds them, else the assets folder beside the
+program, else ../share/korvane/assets beside it. A missing "ZEP_PROPSHOW.jpg"
+shows "ERROR" in "message", as the dialog does.
 
 Each command prints one JSON line:
   {"cmd", "ok", "error", "state", "moneyBox", "message", "enabled"}
@@ -25,9 +38,26 @@ A command the dialog would not offer at that moment, or bad input, gets
 Exit status: 0 when every command succeeded, 1 when any failed, 2 when the
 script cannot be read.)";
 
-int Play(const std::string& scriptPath) {
-  NoPictures pictures;
+// The folder of the running program, for finding the assets installed beside it.
+std::filesystem::path ExecutableDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return exe.parent_path();
+  return std::filesystem::current_path(ec);
+}
+
+ScriptRunner::Action ExportCommand(const ImagingPictures& pictures) {
+  return [&pictures](const ScriptRunner::Args& args) -> std::optional<std::string> {
+    if (args.size() != 1) return "export takes one DIR, a path without blanks";
+    if (!pictures.Loaded()) return "export needs a rolled weapon: roll first";
+    return ExportPictures(pictures.Panel(), pictures.Property(), args[0]);
+  };
+}
+
+int Play(const std::string& scriptPath, const std::filesystem::path& assetDir) {
+  ImagingPictures pictures(assetDir.empty() ? FindAssetDirectory(ExecutableDir()) : assetDir);
   ScriptRunner runner(pictures);
+  runner.AddCommand("export", ExportCommand(pictures));
   if (scriptPath.empty() || scriptPath == "-") return runner.RunScript(std::cin, std::cout) ? 1 : 0;
   std::ifstream script(scriptPath);
   if (!script) {
@@ -43,8 +73,11 @@ void RegisterPlayCommand(CLI::App& app, int& exitCode) {
   CLI::App* play = app.add_subcommand("play", "Play a script of dialog commands");
   play->footer(kPlayHelp);
   auto path = std::make_shared<std::string>();
+  auto assets = std::make_shared<std::string>();
   play->add_option("SCRIPT", *path, "Script file (default: standard input)");
-  play->callback([path, &exitCode] { exitCode = Play(*path); });
+  play->add_option("--assets", *assets, "Folder of the nine image assets")
+      ->check(CLI::ExistingDirectory);
+  play->callback([path, assets, &exitCode] { exitCode = Play(*path, *assets); });
 }
 
 }  // namespace korvane
