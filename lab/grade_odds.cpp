@@ -44,4 +44,17 @@ GradeOdds ComputeGradeOdds(int luck, int goldStars) {
   return odds;
 }
 
+std::vector<OddsSpan> OddsByLuck(int goldStars, int lastLuck) {
+  std::vector<OddsSpan> spans;
+  for (int luck = 0; luck <= lastLuck; ++luck) {
+    const GradeOdds odds = ComputeGradeOdds(luck, goldStars);
+    if (!spans.empty() && spans.back().odds.pairs == odds.pairs) {
+      spans.back().lastLuck = luck;
+    } else {
+      spans.push_back({luck, luck, odds});
+    }
+  }
+  return spans;
+}
+
 }  // namespace korvane::lab

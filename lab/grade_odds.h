@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "model/tables.h"
 
@@ -46,5 +47,16 @@ struct GradeOdds {
 
 // The exact odds at `luck` (>= 0) with `goldStars` (0 to 7) Gold stars held.
 GradeOdds ComputeGradeOdds(int luck, int goldStars);
+
+// Lucks firstLuck..lastLuck that share the same grade odds; `odds` is taken at
+// firstLuck (the luck after an ordinary result still grows within the span).
+struct OddsSpan {
+  int firstLuck = 0;
+  int lastLuck = 0;
+  GradeOdds odds;
+};
+
+// The lucks 0 to lastLuck in spans of equal odds, with `goldStars` held.
+std::vector<OddsSpan> OddsByLuck(int goldStars, int lastLuck = kLuckLimit - 1);
 
 }  // namespace korvane::lab

@@ -8,5 +8,7 @@
 namespace korvane {
 
 void RegisterPlayCommand(CLI::App& app, int& exitCode);
+void RegisterOddsCommand(CLI::App& app, int& exitCode);
+void RegisterLabCommand(CLI::App& app, int& exitCode);
 
 }  // namespace korvane

@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   int exitCode = 0;
   korvane::RegisterPlayCommand(app, exitCode);
+  korvane::RegisterOddsCommand(app, exitCode);
+  korvane::RegisterLabCommand(app, exitCode);
   CLI11_PARSE(app, argc, argv);
   return exitCode;
 }
