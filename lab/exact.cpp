@@ -150,9 +150,9 @@ class Chain {
     return {gold, stars - gold};  // negative silver marks no mix
   }
 
-  bool Reached(int stars, int gold, int silver) const {
+  bool Reached(int gold, int silver) const {
     if (goal_.kind == Goal::Kind::GoldStars) return gold >= goal_.target;
-    return stars == kMaxStars && gold + silver == kMaxStars;
+    return gold + silver >= goal_.target;
   }
 
   Mix Kept(int gold, int silver) const {
@@ -228,7 +228,7 @@ Row Chain::Cycle(Mix start, int luck) const {
   std::vector<Point> points{{luck, start.gold, start.silver, 1.0}};
   for (int level = start.Stars();; ++level) {
     std::erase_if(points, [&](const Point& q) {
-      const bool done = Reached(level, q.gold, q.silver);
+      const bool done = Reached(q.gold, q.silver);
       if (done) row.exit += q.p;
       return done;
     });

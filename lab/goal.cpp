@@ -22,10 +22,14 @@ std::optional<int> ParseBounded(std::string_view text, int low, int high) {
 }  // namespace
 
 std::optional<Goal> ParseGoal(std::string_view text) {
-  if (text == "silver8") return Goal{Goal::Kind::AllSilver, kMaxStars};
+  if (text == "silver8") return Goal{Goal::Kind::SilverStars, kMaxStars};
   if (text.starts_with("gold:")) {
     const auto k = ParseBounded(text.substr(5), 1, kMaxStars);
     if (k) return Goal{Goal::Kind::GoldStars, *k};
+  }
+  if (text.starts_with("silver:")) {
+    const auto n = ParseBounded(text.substr(7), 1, kMaxStars);
+    if (n) return Goal{Goal::Kind::SilverStars, *n};
   }
   if (text.starts_with("bonus:")) {
     const auto s = ParseBounded(text.substr(6), 1, kMostBonus);
@@ -38,8 +42,8 @@ std::string GoalName(const Goal& goal) {
   switch (goal.kind) {
     case Goal::Kind::GoldStars:
       return "gold:" + std::to_string(goal.target);
-    case Goal::Kind::AllSilver:
-      return "silver8";
+    case Goal::Kind::SilverStars:
+      return goal.target == kMaxStars ? "silver8" : "silver:" + std::to_string(goal.target);
     case Goal::Kind::BonusSum:
       return "bonus:" + std::to_string(goal.target);
   }
@@ -52,12 +56,11 @@ bool GoalReached(const WeaponState& state, const Goal& goal) {
   switch (goal.kind) {
     case Goal::Kind::GoldStars:
       return state.goldStars >= goal.target;
-    case Goal::Kind::AllSilver:
-      if (state.starLevel < kMaxStars) return false;
-      for (const StarSlot& star : state.stars) {
-        if (star.grade < StarGrade::Silver) return false;
-      }
-      return true;
+    case Goal::Kind::SilverStars: {
+      int count = 0;
+      for (int i = 0; i < state.starLevel; ++i) count += state.stars[i].grade >= StarGrade::Silver;
+      return count >= goal.target;
+    }
     case Goal::Kind::BonusSum: {
       int sum = 0;
       for (int i = 0; i < state.starLevel; ++i) sum += state.stars[i].bonus;

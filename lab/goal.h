@@ -12,9 +12,9 @@ namespace korvane::lab {
 
 struct Goal {
   enum class Kind {
-    GoldStars,  // hold at least `target` Gold stars at once (1 to 8)
-    AllSilver,  // eight stars, each Silver or Gold
-    BonusSum,   // the held stars' attack bonuses sum to at least `target` percent
+    GoldStars,    // hold at least `target` Gold stars at once (1 to 8)
+    SilverStars,  // hold at least `target` Silver-or-Gold stars at once; 8: all eight
+    BonusSum,     // the held stars' attack bonuses sum to at least `target` percent
   };
   Kind kind = Kind::GoldStars;
   int target = 1;
@@ -22,8 +22,9 @@ struct Goal {
   bool operator==(const Goal&) const = default;
 };
 
-// Parses "gold:K" (K 1 to 8), "silver8" or "bonus:S" (S 1 to 312, the most
-// eight stars can hold); nothing for anything else.
+// Parses "gold:K" (K 1 to 8), "silver:N" (N 1 to 8; "silver8" is silver:8)
+// or "bonus:S" (S 1 to 312, the most eight stars can hold); nothing for
+// anything else.
 std::optional<Goal> ParseGoal(std::string_view text);
 
 // The text ParseGoal reads back to the same goal.

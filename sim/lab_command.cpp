@@ -182,7 +182,7 @@ Strategy MakeStrategy(const LabOptions& o) {
 int RunLab(const LabOptions& o) {
   const Strategy st = MakeStrategy(o);
   if (o.exact && !ExactApplies(st.goal, st.keep)) {
-    std::cerr << "korvane-sim lab: --exact covers the goals gold:K and silver8 with --keep none, "
+    std::cerr << "korvane-sim lab: --exact covers the goals gold:K and silver:N with --keep none, "
                  "gold or silver+; "
               << GoalName(st.goal) << " with keep " << KeepRuleName(st.keep)
               << " depends on bonuses\n";
@@ -216,15 +216,17 @@ CLI::Validator GoalValidator() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         if (ParseGoal(text)) return {};
-        return "goal must be gold:K (K 1 to 8), silver8 or bonus:S (S 1 to 312), not '" + text +
-               "'";
+        return "goal must be gold:K (K 1 to 8), silver:N (N 1 to 8), silver8 or bonus:S (S 1 to "
+               "312), not '" +
+               text + "'";
       },
       "GOAL");
 }
 
 void AddOptions(CLI::App& lab, LabOptions& o) {
   lab.add_option("--goal", o.goal,
-                 "gold:K (hold K Gold stars), silver8 or bonus:S (S % attack bonus)")
+                 "gold:K (hold K Gold stars), silver:N (N Silver-or-Gold stars; silver8 all eight) "
+                 "or bonus:S (the stars' attack bonuses sum to S %)")
       ->required()
       ->check(GoalValidator());
   lab.add_option("--keep", o.keep, "Stars kept at a revert: none, gold, silver+ or best")
