@@ -151,7 +151,7 @@ TEST_F(LoadImageAssetsTest, ReloadReplacesEverythingEvenWithEmptyPictures) {
   assets_.panel.setTo(cv::Scalar(0, 0, 0));  // drawn on since the last roll
   std::filesystem::remove(dir_.Path() / kStarIconFiles[2]);
   Load();
-  EXPECT_EQ(assets_.panel.at<cv::Vec3b>(0, 0), testing::kTitleColour);
+  EXPECT_EQ(assets_.panel.at<cv::Vec3b>(0, 5), testing::kTitleColour);
   EXPECT_TRUE(assets_.starIcons[2].empty());
 }
 

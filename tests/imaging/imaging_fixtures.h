@@ -12,6 +12,7 @@ namespace korvane::testing {
 inline const cv::Vec3b kTitleColour(200, 10, 10);    // panel rows above 116
 inline const cv::Vec3b kFillColour(40, 50, 60);      // the sampled background
 inline const cv::Vec3b kPropertyColour(70, 80, 90);  // property picture as loaded
+inline const cv::Vec3b kEdgeColour(5, 180, 5);       // panel column 0, never cleared
 
 // Strip i of set s: one solid colour per (set, attribute).
 inline cv::Vec3b StripColour(int set, int attribute) {
@@ -23,10 +24,12 @@ inline cv::Vec3b IconColour(int grade) {
   return {static_cast<uchar>(250 - 40 * grade), 3, static_cast<uchar>(100 + 30 * grade)};
 }
 
-// A panel of the given size: title colour above row 116, fill colour below.
+// A panel of the given size: title colour above row 116, fill colour below,
+// an edge colour in column 0.
 inline cv::Mat SyntheticPanel(int width, int height) {
   cv::Mat panel(height, width, CV_8UC3, cv::Scalar(kFillColour));
   panel.rowRange(0, std::min(116, height)).setTo(cv::Scalar(kTitleColour));
+  panel.col(0).setTo(cv::Scalar(kEdgeColour));
   return panel;
 }
 

@@ -150,7 +150,7 @@ TEST_F(RenderTest, WorkedExamplePanel) {
   ExpectSameImage(assets_.panel, want.Image());
   // Spot checks of what the lines must show, independent of the drawing above.
   EXPECT_EQ(assets_.panel.at<cv::Vec3b>(0, 5), testing::kTitleColour);
-  EXPECT_EQ(assets_.panel.at<cv::Vec3b>(300, 0), kFillColour)
+  EXPECT_EQ(assets_.panel.at<cv::Vec3b>(300, 0), testing::kEdgeColour)
       << "column 0 keeps the loaded picture";
   EXPECT_EQ(assets_.panel.at<cv::Vec3b>(217, 70), StripColour(1, 3));
   EXPECT_EQ(assets_.panel.at<cv::Vec3b>(319, 80 + 31), StripColour(2, 5));

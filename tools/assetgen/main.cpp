@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
   const std::array<const char*, 3> sources{"Source1.jpg", "Source2.jpg", "Source3.jpg"};
   for (int s = 0; s < 3; ++s) ok = ok && Save(LabelSource(kLabelColours[s]), out, sources[s]);
   const std::array<StarLook, 4> looks{{
-      {QColor(128, 132, 140), QColor(60, 62, 68), QColor(20, 20, 24), QColor(0, 0, 0, 0)},
+      {QColor(170, 174, 184), QColor(84, 88, 98), QColor(24, 24, 30), QColor(0, 0, 0, 0)},
       {QColor(240, 160, 100), QColor(150, 70, 30), QColor(70, 30, 10), QColor(0, 0, 0, 0)},
       {QColor(255, 255, 255), QColor(160, 180, 210), QColor(70, 90, 120), QColor(90, 110, 140)},
       {QColor(255, 240, 120), QColor(230, 150, 0), QColor(120, 70, 0), QColor(160, 110, 20)},
