@@ -10,6 +10,10 @@ struct UnitsCase {
   QRect pixels;
 };
 
+void PrintTo(const UnitsCase& c, std::ostream* os) {
+  *os << c.x << "," << c.y << " " << c.width << "x" << c.height;
+}
+
 class DialogUnitsTest : public testing::TestWithParam<UnitsCase> {};
 
 TEST_P(DialogUnitsTest, ConvertsWithTheNinePointFontBaseUnits) {

@@ -287,6 +287,8 @@ struct RollCase {
   bool sameWeapon;
 };
 
+void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
+
 std::string RollCaseName(const testing::TestParamInfo<RollCase>& info) { return info.param.name; }
 
 class RollClockTest : public KorvaneDlgTest, public testing::WithParamInterface<RollCase> {};
