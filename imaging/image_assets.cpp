@@ -31,6 +31,26 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return joined;
 }
 
+// Appends the name of every file that did not load.
+void LoadStarIcons(ImageAssets& assets, const std::filesystem::path& directory,
+                   std::vector<std::string>& skipped) {
+  for (std::size_t g = 0; g < kStarIconFiles.size(); ++g) {
+    assets.starIcons[g] = ReadColour(directory, kStarIconFiles[g]);
+    if (assets.starIcons[g].empty()) skipped.push_back(kStarIconFiles[g]);
+  }
+}
+
+// Appends the name of every source that could not give all twelve strips.
+void LoadLabelSets(ImageAssets& assets, const std::filesystem::path& directory,
+                   std::vector<std::string>& skipped) {
+  for (int s = 0; s < kLabelSetCount; ++s) {
+    const cv::Mat source = ReadColour(directory, kLabelSourceFiles[s]);
+    if (!CutLabelStrips(source, assets.labelSets[s])) {
+      skipped.push_back(kLabelSourceFiles[s]);
+    }
+  }
+}
+
 bool HoldsAssets(const std::filesystem::path& directory) {
   std::error_code ec;
   return std::filesystem::is_regular_file(directory / kPropertyFile, ec) ||
@@ -69,17 +89,12 @@ void LoadImageAssets(ImageAssets& assets, const std::filesystem::path& directory
   assets.panel = ReadColour(directory, kPanelFile);
   assets.property = ReadColour(directory, kPropertyFile);
   if (assets.property.empty()) showMessage("ERROR");
-  for (int s = 0; s < kLabelSetCount; ++s) {
-    const cv::Mat source = ReadColour(directory, kLabelSourceFiles[s]);
-    if (!CutLabelStrips(source, assets.labelSets[s])) skipped.push_back(kLabelSourceFiles[s]);
-  }
-  for (std::size_t g = 0; g < kStarIconFiles.size(); ++g) {
-    assets.starIcons[g] = ReadColour(directory, kStarIconFiles[g]);
-    if (assets.starIcons[g].empty()) skipped.push_back(kStarIconFiles[g]);
-  }
+  LoadStarIcons(assets, directory, skipped);
+  LoadLabelSets(assets, directory, skipped);
   const auto background = SampleBackgroundColour(assets.panel);
   assets.background = background.value_or(cv::Vec3b(0, 0, 0));
   if (!background) skipped.insert(skipped.begin(), kPanelFile);
+  // The property picture has its own message; everything else is told once.
   if (!skipped.empty()) {
     showMessage("Image assets missing or too small in " + directory.string() + ": " +
                 JoinNames(skipped));
