@@ -31,6 +31,8 @@ struct TrialResult {
   std::int64_t money = 0;
   std::int64_t attempts = 0;
   std::int64_t reverts = 0;
+
+  bool operator==(const TrialResult&) const = default;
 };
 
 // The generator seed of trial `trial` under run seed `seed` (splitmix64 of both).

@@ -1,0 +1,80 @@
+#include "lab/exact.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "lab/monte_carlo.h"
+#include "lab/statistics.h"
+
+namespace korvane::lab {
+namespace {
+
+struct AgreementCase {
+  std::string goal;
+  KeepRule keep;
+  std::int64_t trials;
+};
+
+class ExactAgreesWithMonteCarloTest : public ::testing::TestWithParam<AgreementCase> {};
+
+// The exact expectations fall inside the simulation's 95 % confidence
+// intervals (fixed seed, so the outcome is fixed too).
+TEST_P(ExactAgreesWithMonteCarloTest, ExactLiesInTheConfidenceInterval) {
+  const AgreementCase& c = GetParam();
+  Strategy s;
+  s.goal = *ParseGoal(c.goal);
+  s.keep = c.keep;
+  const LabSummary mc = SummarizeTrials(RunTrials(s, 2024, c.trials, 2));
+  const ExactResult exact = SolveExact(s.goal, s.keep);
+  ASSERT_EQ(mc.reached, c.trials);
+  EXPECT_GE(exact.money, mc.money.ciLow);
+  EXPECT_LE(exact.money, mc.money.ciHigh);
+  EXPECT_GE(exact.attempts, mc.attempts.ciLow);
+  EXPECT_LE(exact.attempts, mc.attempts.ciHigh);
+  EXPECT_GE(exact.reverts, mc.reverts.ciLow);
+  EXPECT_LE(exact.reverts, mc.reverts.ciHigh);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallGoals, ExactAgreesWithMonteCarloTest,
+                         ::testing::Values(AgreementCase{"gold:1", KeepRule::None, 4000},
+                                           AgreementCase{"silver:2", KeepRule::None, 4000},
+                                           AgreementCase{"silver:3", KeepRule::SilverPlus, 4000},
+                                           AgreementCase{"gold:2", KeepRule::Gold, 2000}));
+
+// A failing Gold roll is never kept, so for gold:1 the keep rule cannot matter
+// to attempts; silver+ still pays for kept Silver stars.
+TEST(ExactTest, KeepRulesThatCannotDifferAgree) {
+  const ExactResult none = SolveExact(*ParseGoal("gold:1"), KeepRule::None);
+  const ExactResult gold = SolveExact(*ParseGoal("gold:1"), KeepRule::Gold);
+  const ExactResult silver = SolveExact(*ParseGoal("gold:1"), KeepRule::SilverPlus);
+  EXPECT_DOUBLE_EQ(none.money, gold.money);
+  EXPECT_DOUBLE_EQ(none.attempts, silver.attempts);
+  EXPECT_GT(silver.money, none.money);
+}
+
+// Harder goals cost more, and keeping Gold stars helps a Gold goal; the
+// near-impossible gold:8 still solves to a finite figure.
+TEST(ExactTest, HarderGoalsCostMore) {
+  double last = 0;
+  for (int k : {1, 4, 8}) {
+    const ExactResult r = SolveExact({Goal::Kind::GoldStars, k}, KeepRule::Gold);
+    EXPECT_GT(r.attempts, last) << k;
+    EXPECT_TRUE(std::isfinite(r.money)) << k;
+    last = r.attempts;
+  }
+  EXPECT_LT(SolveExact(*ParseGoal("gold:2"), KeepRule::Gold).money,
+            SolveExact(*ParseGoal("gold:2"), KeepRule::None).money);
+}
+
+TEST(ExactTest, RefusesBonusGoalsAndTheBestRule) {
+  EXPECT_FALSE(ExactApplies(*ParseGoal("bonus:100"), KeepRule::None));
+  EXPECT_FALSE(ExactApplies(*ParseGoal("gold:2"), KeepRule::Best));
+  EXPECT_TRUE(ExactApplies(*ParseGoal("silver8"), KeepRule::SilverPlus));
+  EXPECT_THROW(SolveExact(*ParseGoal("bonus:100"), KeepRule::Gold), std::invalid_argument);
+  EXPECT_THROW(SolveExact(*ParseGoal("gold:1"), KeepRule::Best), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace korvane::lab

@@ -1,0 +1,96 @@
+#include "lab/monte_carlo.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace korvane::lab {
+namespace {
+
+Strategy Make(const std::string& goal, KeepRule keep) {
+  Strategy s;
+  s.goal = *ParseGoal(goal);
+  s.keep = keep;
+  return s;
+}
+
+class DeterminismTest : public ::testing::TestWithParam<Strategy> {};
+
+// The same seed gives the same weapons, in the same order, on any thread count.
+TEST_P(DeterminismTest, SameSeedSameResultOnOneTwoAndThreeThreads) {
+  const auto one = RunTrials(GetParam(), 42, 1500, 1);
+  ASSERT_EQ(one.size(), 1500u);
+  EXPECT_EQ(RunTrials(GetParam(), 42, 1500, 2), one);
+  EXPECT_EQ(RunTrials(GetParam(), 42, 1500, 3), one);
+  EXPECT_NE(RunTrials(GetParam(), 43, 1500, 2), one);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strategies, DeterminismTest,
+                         ::testing::Values(Make("gold:2", KeepRule::Gold),
+                                           Make("bonus:120", KeepRule::Best),
+                                           Make("silver:3", KeepRule::SilverPlus)));
+
+TEST(TrialSeedTest, DependsOnSeedAndTrial) {
+  EXPECT_EQ(TrialSeed(1, 5), TrialSeed(1, 5));
+  EXPECT_NE(TrialSeed(1, 5), TrialSeed(1, 6));
+  EXPECT_NE(TrialSeed(1, 5), TrialSeed(2, 5));
+}
+
+TEST(RunTrialTest, DoneCounterCountsEveryTrial) {
+  std::atomic<std::int64_t> done{0};
+  RunTrials(Make("gold:1", KeepRule::None), 7, 1000, 2, &done);
+  EXPECT_EQ(done.load(), 1000);
+}
+
+// Keeping nothing, a weapon pays the costs of its attempts only, eight by
+// eight, and reverts once per full weapon before the goal.
+TEST(RunTrialTest, KeepingNothingPaysExactlyTheAttemptCosts) {
+  const std::int64_t perRound = std::accumulate(EnhanceCost.begin(), EnhanceCost.end(), 0LL);
+  for (const TrialResult& r : RunTrials(Make("gold:1", KeepRule::None), 3, 400, 2)) {
+    ASSERT_EQ(r.end, TrialResult::End::Reached);
+    const std::int64_t rounds = (r.attempts - 1) / kMaxStars;
+    const auto last = static_cast<std::size_t>(r.attempts - rounds * kMaxStars);
+    const std::int64_t partial =
+        std::accumulate(EnhanceCost.begin(), EnhanceCost.begin() + last, 0LL);
+    EXPECT_EQ(r.money, rounds * perRound + partial);
+    EXPECT_EQ(r.reverts, rounds);
+  }
+}
+
+struct BudgetCase {
+  std::int64_t budget;
+  std::int64_t attempts;  // every weapon makes exactly this many
+};
+
+class BudgetTest : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(BudgetTest, StopsBeforeSpendingMore) {
+  Strategy s = Make("gold:4", KeepRule::Gold);
+  s.budget = GetParam().budget;
+  for (const TrialResult& r : RunTrials(s, 9, 300, 2)) {
+    EXPECT_LE(r.money, *s.budget);
+    if (r.end == TrialResult::End::Reached) continue;
+    EXPECT_EQ(r.end, TrialResult::End::OverBudget);
+    EXPECT_EQ(r.attempts, GetParam().attempts);
+  }
+}
+
+// Below the first attempt's cost nothing happens; at 5491 + 6589 two attempts.
+INSTANTIATE_TEST_SUITE_P(Budgets, BudgetTest,
+                         ::testing::Values(BudgetCase{5490, 0}, BudgetCase{5491, 1},
+                                           BudgetCase{5491 + 6589, 2}));
+
+TEST(RunTrialTest, AttemptCapEndsNearImpossibleGoals) {
+  Strategy s = Make("gold:8", KeepRule::None);
+  s.maxAttempts = 50;
+  for (const TrialResult& r : RunTrials(s, 1, 50, 2)) {
+    EXPECT_EQ(r.end, TrialResult::End::AttemptCap);
+    EXPECT_EQ(r.attempts, 50);
+    EXPECT_EQ(r.reverts, 6);  // after attempts 8, 16, ..., 48
+  }
+}
+
+}  // namespace
+}  // namespace korvane::lab
