@@ -105,8 +105,9 @@ ScriptRunner::Json ScriptRunner::RunLine(const std::string& rawLine) {
   std::vector<std::string> words = SplitWords(line);
   const auto found = words.empty() ? commands_.end() : commands_.find(words[0]);
   if (found == commands_.end()) {
-    return Answer(line, "unknown command '" + (words.empty() ? line : words[0]) +
-                            "' (roll, enhance, revert, stats, state)");
+    std::string known;
+    for (const auto& [name, action] : commands_) known += (known.empty() ? "" : ", ") + name;
+    return Answer(line, "unknown command '" + (words.empty() ? line : words[0]) + "' (" + known + ")");
   }
   words.erase(words.begin());
   std::optional<std::string> error;
