@@ -170,6 +170,13 @@ void WritePlot(const std::string& path, const Strategy& st,
   WriteCostChart(MakeHistogram(money, kHistogramBins), text, path);
 }
 
+// Fails before a long run, not after it, when an output file cannot be made.
+void CheckWritable(const std::string& path) {
+  if (path.empty()) return;
+  std::ofstream probe(path, std::ios::app);
+  if (!probe) throw std::runtime_error("cannot write '" + path + "'");
+}
+
 Strategy MakeStrategy(const LabOptions& o) {
   Strategy st;
   st.goal = *ParseGoal(o.goal);
@@ -188,6 +195,8 @@ int RunLab(const LabOptions& o) {
               << " depends on bonuses\n";
     return 2;
   }
+  CheckWritable(o.csv);
+  CheckWritable(o.plot);
   std::optional<ExactResult> solved;
   if (o.exact) solved = SolveExact(st.goal, st.keep);
   const ExactResult* exact = solved ? &*solved : nullptr;
