@@ -37,7 +37,7 @@ nlohmann::json OddsJson(const GradeOdds& odds) {
 
 std::string Percent(const GradeOdds& odds, StarGrade g) {
   char text[32];
-  std::snprintf(text, sizeof text, "%9.5f %%", 100.0 * odds.Probability(g));
+  std::snprintf(text, sizeof text, "%.5f %%", 100.0 * odds.Probability(g));
   return text;
 }
 
@@ -52,11 +52,12 @@ void PrintOne(const OddsOptions& o, std::ostream& out) {
         << '\n';
     return;
   }
-  out << "luck " << o.luck << ", " << o.gold << " Gold stars held:\n";
+  out << "luck " << o.luck << ", " << o.gold << " Gold stars held:";
   for (std::size_t g = 0; g < kGrades.size(); ++g) {
-    out << "  " << kGradeNames[g] << std::string(8 - std::string(kGradeNames[g]).size(), ' ')
-        << Percent(odds, kGrades[g]) << "   luck after: " << odds.luckAfter[g] << '\n';
+    out << (g ? ", " : " ") << kGradeNames[g] << ' ' << Percent(odds, kGrades[g]) << " (luck "
+        << odds.luckAfter[g] << ')';
   }
+  out << '\n';
 }
 
 void PrintTable(const OddsOptions& o, std::ostream& out) {
@@ -75,12 +76,15 @@ void PrintTable(const OddsOptions& o, std::ostream& out) {
   out << "Exact grade odds of the next star with " << o.gold << " Gold stars held\n"
       << "(an ordinary result adds " << lab::OrdinaryLuckGain(o.gold)
       << " luck, Silver spends 100, Gold spends all)\n\n"
-      << "luck           Iron         Copper       Silver       Gold\n";
+      << "luck                 Iron       Copper       Silver         Gold\n";
   for (const auto& s : spans) {
     char range[32];
     std::snprintf(range, sizeof range, "%d-%d", s.firstLuck, s.lastLuck);
     out << range << std::string(12 - std::string(range).size(), ' ');
-    for (StarGrade g : kGrades) out << "  " << Percent(s.odds, g);
+    for (StarGrade g : kGrades) {
+      const std::string p = Percent(s.odds, g);
+      out << std::string(13 - p.size(), ' ') << p;
+    }
     out << '\n';
   }
 }
