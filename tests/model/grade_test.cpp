@@ -15,6 +15,9 @@ struct GradeCase {
   std::size_t drawsUsed;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const GradeCase& c, std::ostream* os) { *os << c.name; }
+
 class RollStarGradeTest : public ::testing::TestWithParam<GradeCase> {};
 
 TEST_P(RollStarGradeTest, GivesTheGradeAndLeavesTheLuck) {
@@ -55,6 +58,8 @@ struct BoundsRow {
   int secondGold;
   int silver;
 };
+
+void PrintTo(const BoundsRow& c, std::ostream* os) { *os << "luck " << c.luck; }
 
 // Smallest first draw % 100 for which `passes` fails, probing 0..99.
 template <typename Pred>

@@ -44,6 +44,8 @@ struct MoneyCase {
   const char* text;
 };
 
+void PrintTo(const MoneyCase& c, std::ostream* os) { *os << c.amount; }
+
 class MoneyTextTest : public ::testing::TestWithParam<MoneyCase> {};
 
 TEST_P(MoneyTextTest, SplitsInto万And两) {

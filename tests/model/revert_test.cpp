@@ -21,6 +21,8 @@ struct PriceCase {
   int units;
 };
 
+void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.kept.size() << " stars, " << c.units << " units"; }
+
 class RevertPriceTest : public ::testing::TestWithParam<PriceCase> {};
 
 TEST_P(RevertPriceTest, CountsUnitsOf5491) {

@@ -16,6 +16,9 @@ struct RollCase {
   int openCount;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
+
 class RollNewWeaponTest : public ::testing::TestWithParam<RollCase> {};
 
 TEST_P(RollNewWeaponTest, OpensTheDrawnAttributesWithTheirBaseValues) {

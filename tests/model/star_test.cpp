@@ -17,6 +17,9 @@ struct StarCase {
   int openCountAfter;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StarCase& c, std::ostream* os) { *os << c.name; }
+
 // Attributes 0, 1, 4 and 9 open, as after the worked roll.
 WeaponState WorkedRoll() { return WeaponWithOpen({0, 1, 4, 9}); }
 

@@ -68,6 +68,9 @@ struct BadCase {
   std::string errorPart;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptRunnerBadInputTest : public ScriptRunnerTest,
                                  public ::testing::WithParamInterface<BadCase> {};
 
