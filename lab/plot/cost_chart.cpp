@@ -38,9 +38,11 @@ void QuietUnlessCritical(QtMsgType type, const QMessageLogContext&, const QStrin
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// The bars as one stepped outline, filled down to zero.
+// The bars as one stepped outline, filled down to zero. An area series does
+// not own its outline, so the outline is made its child.
 QAreaSeries* Bars(const Histogram& h, double scale) {
-  auto* outline = new QLineSeries;
+  auto* area = new QAreaSeries;
+  auto* outline = new QLineSeries(area);
   outline->append(h.edges.front() / scale, 0);
   for (std::size_t i = 0; i < h.counts.size(); ++i) {
     const auto count = static_cast<double>(h.counts[i]);
@@ -48,7 +50,7 @@ QAreaSeries* Bars(const Histogram& h, double scale) {
     outline->append(h.edges[i + 1] / scale, count);
   }
   outline->append(h.edges.back() / scale, 0);
-  auto* area = new QAreaSeries(outline);
+  area->setUpperSeries(outline);
   area->setName("weapons per bin");
   area->setColor(QColor(70, 130, 180, 200));
   area->setBorderColor(QColor(40, 80, 120));
