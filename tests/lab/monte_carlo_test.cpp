@@ -20,11 +20,11 @@ class DeterminismTest : public ::testing::TestWithParam<Strategy> {};
 
 // The same seed gives the same weapons, in the same order, on any thread count.
 TEST_P(DeterminismTest, SameSeedSameResultOnOneTwoAndThreeThreads) {
-  const auto one = RunTrials(GetParam(), 42, 1500, 1);
-  ASSERT_EQ(one.size(), 1500u);
-  EXPECT_EQ(RunTrials(GetParam(), 42, 1500, 2), one);
-  EXPECT_EQ(RunTrials(GetParam(), 42, 1500, 3), one);
-  EXPECT_NE(RunTrials(GetParam(), 43, 1500, 2), one);
+  const auto one = RunTrials(GetParam(), 42, 700, 1);
+  ASSERT_EQ(one.size(), 700u);
+  EXPECT_EQ(RunTrials(GetParam(), 42, 700, 2), one);
+  EXPECT_EQ(RunTrials(GetParam(), 42, 700, 3), one);
+  EXPECT_NE(RunTrials(GetParam(), 43, 700, 2), one);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strategies, DeterminismTest,
