@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -159,15 +160,34 @@ void WriteCsv(const std::string& path, std::uint64_t seed,
   if (!csv.flush()) throw std::runtime_error("cannot write '" + path + "'");
 }
 
+// A run where no weapon reached the goal has nothing to draw: say so and
+// leave no empty file behind.
 void WritePlot(const std::string& path, const Strategy& st,
                const std::vector<TrialResult>& results) {
   const auto money = MoneyOfReached(results);
+  if (money.empty()) {
+    std::filesystem::remove(path);
+    std::cerr << "korvane-sim lab: no weapon reached the goal, no plot written\n";
+    return;
+  }
   ChartText text;
   text.title = "Money to reach " + GoalName(st.goal) + " (keep " + KeepRuleName(st.keep) + "), " +
                std::to_string(money.size()) + " weapons";
   text.xTitle = "money spent (万两)";
   text.xScale = 10000.0;
   WriteCostChart(MakeHistogram(money, kHistogramBins), text, path);
+}
+
+void Report(const LabOptions& o, const Strategy& st, const std::vector<TrialResult>& results,
+            const ExactResult* exact, double seconds) {
+  const LabSummary summary = SummarizeTrials(results);
+  if (o.json) {
+    std::cout << ReportJson(o, st, summary, exact).dump() << '\n';
+  } else {
+    PrintReport(std::cout, o, st, summary, exact, seconds);
+  }
+  if (!o.csv.empty()) WriteCsv(o.csv, o.seed, results);
+  if (!o.plot.empty()) WritePlot(o.plot, st, results);
 }
 
 // Fails before a long run, not after it, when an output file cannot be made.
@@ -209,14 +229,7 @@ int RunLab(const LabOptions& o) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const LabSummary summary = SummarizeTrials(results);
-  if (o.json) {
-    std::cout << ReportJson(o, st, summary, exact).dump() << '\n';
-  } else {
-    PrintReport(std::cout, o, st, summary, exact, seconds);
-  }
-  if (!o.csv.empty()) WriteCsv(o.csv, o.seed, results);
-  if (!o.plot.empty()) WritePlot(o.plot, st, results);
+  Report(o, st, results, exact, seconds);
   return 0;
 }
 
