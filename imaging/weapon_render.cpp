@@ -34,7 +34,7 @@ void Text(cv::Mat& image, const std::string& text, cv::Point at, const cv::Scala
   cv::putText(image, text, at, kItalicSimplex, scale, colour, thickness, cv::LINE_8, false);
 }
 
-std::string Plus(std::int32_t value) { return "+" + std::to_string(value); }
+std::string Plus(std::int32_t value) { return std::string(1, '+').append(std::to_string(value)); }
 
 const cv::Mat& Label(const ImageAssets& assets, int set, int attribute) {
   static const cv::Mat kNone;
