@@ -245,6 +245,16 @@ CLI::Validator GoalValidator() {
       "GOAL");
 }
 
+// CLI11 would wrap "-1" round to the largest seed.
+CLI::Validator SeedValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) return {};
+        return "seed must be a whole number from 0 to 18446744073709551615, not '" + text + "'";
+      },
+      "SEED");
+}
+
 void AddOptions(CLI::App& lab, LabOptions& o) {
   lab.add_option("--goal", o.goal,
                  "gold:K (hold K Gold stars), silver:N (N Silver-or-Gold stars; silver8 all eight) "
@@ -258,6 +268,7 @@ void AddOptions(CLI::App& lab, LabOptions& o) {
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{20'000'000}))
       ->capture_default_str();
   lab.add_option("--seed", o.seed, "Run seed; the same seed gives the same result on any threads")
+      ->check(SeedValidator())
       ->capture_default_str();
   lab.add_option("--threads", o.threads, "Worker threads (default: every core)")
       ->check(CLI::Range(1, 1024));
