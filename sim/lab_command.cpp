@@ -1,6 +1,7 @@
 // korvane-sim lab: many simulated weapons following a strategy to a goal.
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -249,7 +250,10 @@ CLI::Validator GoalValidator() {
 CLI::Validator SeedValidator() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) return {};
+        std::uint64_t seed = 0;
+        const char* end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
+        if (!text.empty() && ec == std::errc{} && ptr == end) return {};
         return "seed must be a whole number from 0 to 18446744073709551615, not '" + text + "'";
       },
       "SEED");
