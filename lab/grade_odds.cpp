@@ -17,14 +17,6 @@ std::int64_t DrawsBelow(int bound) {
          perResidue * std::max(0, t - kFullResidues);
 }
 
-int GoldGateBound(int luck) { return luck / 500 + 1; }
-
-int GoldSecondBound(int luck) { return 20 * (luck / 250) + 20; }
-
-int SilverBound(int luck) { return luck / 70 + 30 * (luck / 650) + 2; }
-
-int OrdinaryLuckGain(int goldStars) { return 10 / (goldStars + 1); }
-
 GradeOdds ComputeGradeOdds(int luck, int goldStars) {
   const std::int64_t gate = DrawsBelow(GoldGateBound(luck));
   const std::int64_t second = DrawsBelow(GoldSecondBound(luck));
@@ -40,7 +32,7 @@ GradeOdds ComputeGradeOdds(int luck, int goldStars) {
   odds.pairs[GradeIndex(StarGrade::Copper)] = ordinaryFirst * copper;
   odds.pairs[GradeIndex(StarGrade::Iron)] = ordinaryFirst * (kDrawValues - copper);
   const int ordinary = luck + OrdinaryLuckGain(goldStars);
-  odds.luckAfter = {ordinary, ordinary, luck > 100 ? luck - 100 : 0, 0};
+  odds.luckAfter = {ordinary, ordinary, std::max(luck - kSilverLuckCost, 0), 0};
   return odds;
 }
 

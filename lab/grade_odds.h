@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/grade_bounds.h"
 #include "model/tables.h"
 
 namespace korvane::lab {
@@ -16,23 +17,12 @@ namespace korvane::lab {
 inline constexpr std::int64_t kDrawValues = 32768;
 // Draw pairs the odds are counted over: every outcome weight sums to this.
 inline constexpr std::int64_t kDrawPairs = kDrawValues * kDrawValues;
-// An ordinary result is Copper when draw % 100 falls below this.
-inline constexpr int kCopperBelow = 60;
 // Luck never reaches this: from luck 1950 on no result is ordinary, and an
 // ordinary result adds at most 10.
 inline constexpr int kLuckLimit = 1960;
 
 // How many of the 32768 draw values have draw % 100 below `bound` (any int).
 std::int64_t DrawsBelow(int bound);
-
-// The bounds of the grade roll at `luck`: the first draw % 100 must fall below
-// the gate for a chance of Gold, and the second below GoldSecondBound for Gold;
-// below SilverBound it is Silver.
-int GoldGateBound(int luck);
-int GoldSecondBound(int luck);
-int SilverBound(int luck);
-// Luck an ordinary (Copper or Iron) result adds.
-int OrdinaryLuckGain(int goldStars);
 
 struct GradeOdds {
   // By grade, Iron to Gold: how many of the kDrawPairs draw pairs give it.

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "model/grade_bounds.h"
 #include "model/ledger.h"
 
 namespace korvane {
@@ -105,17 +106,17 @@ template <DrawSource R>
 StarGrade RollStarGrade(WeaponState& s, R& rng) {
   const int luck = s.luck;
   const int a = DrawMod(rng, 100);
-  if (a < luck / 500 + 1 && DrawMod(rng, 100) < 20 * (luck / 250) + 20) {
+  if (a < GoldGateBound(luck) && DrawMod(rng, 100) < GoldSecondBound(luck)) {
     ++s.goldStars;
-    s.luck = 0;
+    s.luck = 0;  // Gold spends all the luck
     return StarGrade::Gold;
   }
-  if (a < luck / 70 + 30 * (luck / 650) + 2) {
-    s.luck = luck > 100 ? luck - 100 : 0;
+  if (a < SilverBound(luck)) {
+    s.luck = luck > kSilverLuckCost ? luck - kSilverLuckCost : 0;
     return StarGrade::Silver;
   }
-  s.luck = luck + 10 / (s.goldStars + 1);
-  return DrawMod(rng, 100) < 60 ? StarGrade::Copper : StarGrade::Iron;
+  s.luck = luck + OrdinaryLuckGain(s.goldStars);
+  return DrawMod(rng, 100) < kCopperBelow ? StarGrade::Copper : StarGrade::Iron;
 }
 
 template <DrawSource R>

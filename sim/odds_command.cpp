@@ -74,7 +74,7 @@ void PrintTable(const OddsOptions& o, std::ostream& out) {
     return;
   }
   out << "Exact grade odds of the next star with " << o.gold << " Gold stars held\n"
-      << "(an ordinary result adds " << lab::OrdinaryLuckGain(o.gold)
+      << "(an ordinary result adds " << OrdinaryLuckGain(o.gold)
       << " luck, Silver spends 100, Gold spends all)\n\n"
       << "luck                 Iron       Copper       Silver         Gold\n";
   for (const auto& s : spans) {
