@@ -78,7 +78,7 @@ QValueAxis* Axis(const QString& title, double low, double high) {
   auto* axis = new QValueAxis;
   axis->setTitleText(title);
   axis->setRange(low, high);
-  axis->setLabelFormat("%.4g");
+  axis->setLabelFormat("%.7g");  // 30000, not 3e+04
   axis->applyNiceNumbers();
   return axis;
 }
