@@ -4,19 +4,12 @@
 // the full client height, handed on as 24-bit pixels. The window side is a
 // small interface so the stretching and the hand-over run without a display.
 
-#include <cstdint>
 #include <opencv2/core.hpp>
+
+#include "imaging/window_types.h"
 
 namespace korvane {
 
-// 24-bit pixels in blue, green, red order, top row first, rows `stride` bytes
-// apart. Valid only during the call that receives them.
-struct BgrImageView {
-  int width = 0;
-  int height = 0;
-  int stride = 0;
-  const std::uint8_t* data = nullptr;
-};
 
 class PictureSurface {
  public:

@@ -7,16 +7,10 @@
 // composition runs without a window.
 
 #include "imaging/image_assets.h"
+#include "imaging/window_types.h"
 #include "model/weapon_state.h"
 
 namespace korvane {
-
-struct StarBoxPlace {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
 
 // The check boxes beside the star list, one per star slot.
 class StarBoxes {

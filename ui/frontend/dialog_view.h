@@ -7,27 +7,17 @@
 #include <cstdint>
 #include <string>
 
+#include "imaging/window_types.h"
+
 namespace korvane {
 
 enum class Command { Roll, Enhance, Revert, Statistics };
 
 inline constexpr int kStarBoxCount = 8;
 
-struct BoxRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
-// 24-bit pixels in blue, green, red order, top row first, rows `stride`
-// bytes apart. Valid only for the duration of the call that receives it.
-struct BgrPixels {
-  int width = 0;
-  int height = 0;
-  int stride = 0;
-  const std::uint8_t* data = nullptr;
-};
+// The window takes the same plain values the imaging layer hands out.
+using BoxRect = StarBoxPlace;
+using BgrPixels = BgrImageView;
 
 class DialogView {
  public:
