@@ -17,5 +17,6 @@ run_suite() {
   ctest --test-dir "${dir}" --output-on-failure -j2 --timeout 300
 }
 
-run_suite out/release -DCMAKE_BUILD_TYPE=Release -DKORVANE_BENCHMARKS=ON
-run_suite out/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF
+run_suite out/release -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DKORVANE_BENCHMARKS=ON
+# -O1 with line tables only: quick to build, still readable sanitizer reports.
+run_suite out/asan -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O1 -g1" -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF
