@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "lab/grade_odds.h"
-#include "model/ledger.h"
 #include "model/revert.h"
+#include "model/tables.h"
 
 namespace korvane::lab {
 
@@ -120,12 +120,7 @@ class Chain {
     for (int luck = 0; luck < kLuckLimit; ++luck) {
       for (int g = 0; g < kMaxStars; ++g) odds_[Slot(luck, g)] = ComputeGradeOdds(luck, g);
     }
-    for (int level = 0; level < kMaxStars; ++level) {
-      WeaponState s;
-      s.starLevel = level;
-      ChargeEnhancement(s);
-      cost_[level] = static_cast<double>(s.moneySpent);
-    }
+    for (int level = 0; level < kMaxStars; ++level) cost_[level] = EnhanceCost[level];
   }
 
   ExactResult Solve() {

@@ -67,13 +67,4 @@ KeptSet PickKeptStars(const WeaponState& state, KeepRule rule) {
   return kept;
 }
 
-std::int32_t PriceOfKeeping(const WeaponState& state, KeptSet kept) {
-  std::array<StarSlot, kMaxStars> stars{};
-  std::size_t count = 0;
-  for (int i = 0; i < state.starLevel; ++i) {
-    if (kept.test(i)) stars[count++] = state.stars[i];
-  }
-  return RevertPrice(std::span<const StarSlot>(stars.data(), count));
-}
-
 }  // namespace korvane::lab

@@ -28,7 +28,4 @@ bool KeepsByGradeOnly(KeepRule rule);
 // grade, then bonus, then slot.
 KeptSet PickKeptStars(const WeaponState& state, KeepRule rule);
 
-// What reverting `state` keeping `kept` would cost, by the model's own price.
-std::int32_t PriceOfKeeping(const WeaponState& state, KeptSet kept);
-
 }  // namespace korvane::lab

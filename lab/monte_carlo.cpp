@@ -43,7 +43,7 @@ TrialResult RunTrial(const Strategy& strategy, std::uint32_t generatorSeed) {
     }
     if (state.starLevel == kMaxStars) {
       const KeptSet kept = PickKeptStars(state, strategy.keep);
-      if (!Affordable(strategy, state, PriceOfKeeping(state, kept))) break;
+      if (!Affordable(strategy, state, RevertPrice(state, kept))) break;
       RevertStars(state, kept);
       ++reverts;
       continue;

@@ -160,11 +160,11 @@ StarGrade EnhanceWeapon(WeaponState& s, R& rng) {
   return AddStar(s, rng);
 }
 
-#define KORVANE_INSTANTIATE(R)                                            \
-  template void RollNewWeapon<R>(WeaponState&, R&);                       \
-  template StarGrade RollStarGrade<R>(WeaponState&, R&);                  \
-  template void GenerateStar<R>(WeaponState&, int, StarGrade, R&);        \
-  template StarGrade AddStar<R>(WeaponState&, R&);                        \
+#define KORVANE_INSTANTIATE(R)                                     \
+  template void RollNewWeapon<R>(WeaponState&, R&);                \
+  template StarGrade RollStarGrade<R>(WeaponState&, R&);           \
+  template void GenerateStar<R>(WeaponState&, int, StarGrade, R&); \
+  template StarGrade AddStar<R>(WeaponState&, R&);                 \
   template StarGrade EnhanceWeapon<R>(WeaponState&, R&);
 
 KORVANE_INSTANTIATE(Lcg)

@@ -27,8 +27,8 @@ std::string MoneyText(std::int64_t moneySpent) { return "花费:   " + WanLiang(
 
 std::string StatisticsText(std::int64_t moneySpent, std::int64_t attempts) {
   if (attempts < 1) throw std::invalid_argument("statistics need at least one attempt");
-  return "总花费:       " + WanLiang(moneySpent) + "\r\n平均花费为:  " +
-         std::to_string(moneySpent / attempts) + "两每星";
+  return "总花费:       " + WanLiang(moneySpent) +
+         "\r\n平均花费为:  " + std::to_string(moneySpent / attempts) + "两每星";
 }
 
 }  // namespace korvane

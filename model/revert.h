@@ -18,6 +18,10 @@ using KeptSet = std::bitset<kMaxStars>;
 // Throws std::invalid_argument for more than four stars.
 std::int32_t RevertPrice(std::span<const StarSlot> kept);
 
+// Price in 两 of reverting `state` keeping the held slots in `kept`: what
+// RevertStars would charge. Throws std::invalid_argument for more than four.
+std::int32_t RevertPrice(const WeaponState& state, KeptSet kept);
+
 // Moves the kept stars to the front in their old order, clears the other held
 // slots, charges RevertPrice and recounts starLevel, goldStars, open and
 // openCount. Luck, attempts and the rolled attributes stay. Throws

@@ -19,11 +19,11 @@ inline constexpr std::int32_t kPriceUnit = 5491;  // also the first attempt's co
 enum class StarGrade : std::int32_t { None = -1, Iron = 0, Copper = 1, Silver = 2, Gold = 3 };
 
 struct AttributeInfo {
-  const char* name;          // romanised name, one word per label character
-  std::int32_t labelWidth;   // 16-pixel character cells in the label strip
-  std::int32_t baseMin;      // inclusive range of a rolled base value
+  const char* name;         // romanised name, one word per label character
+  std::int32_t labelWidth;  // 16-pixel character cells in the label strip
+  std::int32_t baseMin;     // inclusive range of a rolled base value
   std::int32_t baseMax;
-  std::int32_t gainMin;      // inclusive range of one gain point
+  std::int32_t gainMin;  // inclusive range of one gain point
   std::int32_t gainMax;
 };
 
@@ -45,7 +45,7 @@ inline constexpr std::array<AttributeInfo, kAttributeCount> AttributeTable{{
 struct StarGradeInfo {
   std::int32_t minPoints;  // inclusive range of the star's points
   std::int32_t maxPoints;
-  std::int32_t parts;      // 1: bonus only; 2: plus one gain; 3: plus two gains
+  std::int32_t parts;  // 1: bonus only; 2: plus one gain; 3: plus two gains
 };
 
 // Indexed by StarGrade 0 (Iron) to 3 (Gold).
@@ -57,8 +57,8 @@ inline constexpr std::array<StarGradeInfo, 4> StarGradeTable{{
 }};
 
 // Cost in 两 of one attempt, indexed by the star level before the attempt.
-inline constexpr std::array<std::int32_t, kMaxStars> EnhanceCost{
-    5491, 6589, 8236, 10982, 16473, 21964, 27456, 27456};
+inline constexpr std::array<std::int32_t, kMaxStars> EnhanceCost{5491,  6589,  8236,  10982,
+                                                                 16473, 21964, 27456, 27456};
 
 // Revert price units of kPriceUnit 两, indexed by a count of kept stars 0 to 4:
 // by all kept stars, by kept Silver-or-Gold stars, by kept Gold stars.

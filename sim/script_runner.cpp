@@ -77,7 +77,8 @@ std::optional<std::string> ScriptRunner::Enhance(const Args& args) {
 }
 
 std::optional<std::string> ScriptRunner::Revert(const Args& args) {
-  if (!handlers_.IsEnabled(Command::Revert)) return "revert is offered from the first enhancement on";
+  if (!handlers_.IsEnabled(Command::Revert))
+    return "revert is offered from the first enhancement on";
   if (args.size() > kMaxKeptStars) return "at most four stars can be kept";
   const int level = handlers_.Weapon().starLevel;
   std::set<int> slots;
@@ -107,7 +108,8 @@ ScriptRunner::Json ScriptRunner::RunLine(const std::string& rawLine) {
   if (found == commands_.end()) {
     std::string known;
     for (const auto& [name, action] : commands_) known += (known.empty() ? "" : ", ") + name;
-    return Answer(line, "unknown command '" + (words.empty() ? line : words[0]) + "' (" + known + ")");
+    return Answer(line,
+                  "unknown command '" + (words.empty() ? line : words[0]) + "' (" + known + ")");
   }
   words.erase(words.begin());
   std::optional<std::string> error;

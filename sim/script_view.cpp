@@ -21,6 +21,8 @@ void ScriptView::RecreateStarBoxes() {
   rects_.fill(BoxRect{100, 100, 20, 20});
 }
 
-std::optional<std::string> ScriptView::TakeMessage() { return std::exchange(message_, std::nullopt); }
+std::optional<std::string> ScriptView::TakeMessage() {
+  return std::exchange(message_, std::nullopt);
+}
 
 }  // namespace korvane

@@ -74,13 +74,13 @@ TEST(PickKeptStarsTest, LooksOnlyAtHeldSlots) {
   EXPECT_EQ(PickKeptStars(s, KeepRule::Gold), KeptSet());
 }
 
-TEST(PriceOfKeepingTest, ChargesTheModelsRevertUnits) {
+TEST(RevertPriceOfKeptSlotsTest, ChargesTheModelsRevertUnits) {
   const WeaponState s = FullWeapon(kMixed, kMixedBonus);
   // Two Gold stars: 0 + 1 + 4 units.
-  EXPECT_EQ(PriceOfKeeping(s, KeptSet("00100010")), 5 * kPriceUnit);
+  EXPECT_EQ(RevertPrice(s, KeptSet("00100010")), 5 * kPriceUnit);
   // Two Gold and two Silver: 5 + 9 + 4 units.
-  EXPECT_EQ(PriceOfKeeping(s, KeptSet("00110110")), 18 * kPriceUnit);
-  EXPECT_EQ(PriceOfKeeping(s, KeptSet()), 0);
+  EXPECT_EQ(RevertPrice(s, KeptSet("00110110")), 18 * kPriceUnit);
+  EXPECT_EQ(RevertPrice(s, KeptSet()), 0);
 }
 
 TEST(KeepRuleTest, NamesRoundTrip) {

@@ -82,11 +82,17 @@ class GradeBoundsTest : public ::testing::TestWithParam<BoundsRow> {};
 TEST_P(GradeBoundsTest, MatchesTheTable) {
   const BoundsRow& row = GetParam();
   const int L = row.luck;
-  EXPECT_EQ(FirstFailing([L](int a) { return GradeAt(L, {a, 0, 0}) == StarGrade::Gold; }),
+  EXPECT_EQ(FirstFailing([L](int a) {
+              return GradeAt(L, {a, 0, 0}) == StarGrade::Gold;
+            }),
             row.goldGate);
-  EXPECT_EQ(FirstFailing([L](int b) { return GradeAt(L, {0, b, 0}) == StarGrade::Gold; }),
+  EXPECT_EQ(FirstFailing([L](int b) {
+              return GradeAt(L, {0, b, 0}) == StarGrade::Gold;
+            }),
             std::min(row.secondGold, 100));
-  EXPECT_EQ(FirstFailing([L](int a) { return GradeAt(L, {a, 99, 99}) >= StarGrade::Silver; }),
+  EXPECT_EQ(FirstFailing([L](int a) {
+              return GradeAt(L, {a, 99, 99}) >= StarGrade::Silver;
+            }),
             std::min(row.silver, 100));
 }
 

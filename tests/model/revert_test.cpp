@@ -21,7 +21,9 @@ struct PriceCase {
   int units;
 };
 
-void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.kept.size() << " stars, " << c.units << " units"; }
+void PrintTo(const PriceCase& c, std::ostream* os) {
+  *os << c.kept.size() << " stars, " << c.units << " units";
+}
 
 class RevertPriceTest : public ::testing::TestWithParam<PriceCase> {};
 
@@ -32,13 +34,12 @@ TEST_P(RevertPriceTest, CountsUnitsOf5491) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedPrices, RevertPriceTest,
-                         ::testing::Values(PriceCase{{}, 0}, PriceCase{{G}, 0}, PriceCase{{I, C}, 0},
-                                           PriceCase{{S, S}, 1}, PriceCase{{S, G}, 1},
-                                           PriceCase{{G, G}, 5}, PriceCase{{I, I, I}, 1},
-                                           PriceCase{{I, S, G}, 2}, PriceCase{{G, G, G}, 12},
-                                           PriceCase{{I, I, I, I}, 5},
-                                           PriceCase{{C, C, G, G}, 10},
-                                           PriceCase{{S, S, S, S}, 14},
+                         ::testing::Values(PriceCase{{}, 0}, PriceCase{{G}, 0},
+                                           PriceCase{{I, C}, 0}, PriceCase{{S, S}, 1},
+                                           PriceCase{{S, G}, 1}, PriceCase{{G, G}, 5},
+                                           PriceCase{{I, I, I}, 1}, PriceCase{{I, S, G}, 2},
+                                           PriceCase{{G, G, G}, 12}, PriceCase{{I, I, I, I}, 5},
+                                           PriceCase{{C, C, G, G}, 10}, PriceCase{{S, S, S, S}, 14},
                                            PriceCase{{G, G, G, G}, 32}));
 
 TEST(RevertPriceTest, RefusesMoreThanFourStars) {
@@ -52,8 +53,8 @@ WeaponState SixStars() {
   s.luck = 55;
   s.attempts = 6;
   s.moneySpent = 100000;
-  HoldStars(s, {Star(I, 5), Star(S, 12, {{0, 5}}), Star(C, 9, {{7, 60}}), Star(G, 20),
-                Star(I, 6), Star(G, 13, {{3, 5}, {0, 4}})});
+  HoldStars(s, {Star(I, 5), Star(S, 12, {{0, 5}}), Star(C, 9, {{7, 60}}), Star(G, 20), Star(I, 6),
+                Star(G, 13, {{3, 5}, {0, 4}})});
   return s;
 }
 
@@ -105,6 +106,18 @@ TEST(RevertStarsTest, IgnoresSlotsWithoutStars) {
   RevertStars(s, KeptSet{0b1111'0001});
   EXPECT_EQ(s.starLevel, 1);
   EXPECT_EQ(s.stars[0], Star(I, 4));
+}
+
+TEST(RevertStarsTest, ChargesWhatRevertPriceOfTheStateQuotes) {
+  for (const KeptSet kept :
+       {KeptSet{}, KeptSet{0b100010}, KeptSet{0b1100'1000}, KeptSet{0b101001}}) {
+    WeaponState s = SixStars();
+    const std::int32_t quoted = RevertPrice(s, kept);
+    const std::int64_t before = s.moneySpent;
+    RevertStars(s, kept);
+    EXPECT_EQ(s.moneySpent - before, quoted) << kept;
+  }
+  EXPECT_EQ(RevertPrice(SixStars(), KeptSet{0b101001}), 6 * 5491) << "an Iron and two Gold stars";
 }
 
 TEST(RevertStarsTest, RefusesFiveKeptStarsAndChangesNothing) {

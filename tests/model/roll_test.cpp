@@ -34,28 +34,27 @@ TEST_P(RollNewWeaponTest, OpensTheDrawnAttributesWithTheirBaseValues) {
   EXPECT_EQ(CheckInvariants(s, true), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RollNewWeaponTest,
-    ::testing::Values(
-        // Three picks 4, 0 and 9; attribute 0's picked value is replaced.
-        RollCase{"WorkedExample",
-                 {1, 4, 0, 9, 25, 3, 7, 100, 2},
-                 {1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0},
-                 {34, 32, 0, 0, 34, 0, 0, 0, 0, 6, 0, 0},
-                 4},
-        // Two picks that are exactly attributes 0 and 1.
-        RollCase{"TwoPicksAreTheFixedPair",
-                 {0, 0, 1, 5, 5, 6, 7},
-                 {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                 {30, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                 2},
-        // Three picks 5, 6 and 7 beside the fixed pair.
-        RollCase{"ThreePicksBesideTheFixedPair",
-                 {1, 5, 6, 7, 20, 0, 201, 11, 5},
-                 {1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0},
-                 {35, 35, 0, 0, 0, 50, 30, 100, 0, 0, 0, 0},
-                 5}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RollNewWeaponTest,
+                         ::testing::Values(
+                             // Three picks 4, 0 and 9; attribute 0's picked value is replaced.
+                             RollCase{"WorkedExample",
+                                      {1, 4, 0, 9, 25, 3, 7, 100, 2},
+                                      {1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0},
+                                      {34, 32, 0, 0, 34, 0, 0, 0, 0, 6, 0, 0},
+                                      4},
+                             // Two picks that are exactly attributes 0 and 1.
+                             RollCase{"TwoPicksAreTheFixedPair",
+                                      {0, 0, 1, 5, 5, 6, 7},
+                                      {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                      {30, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                      2},
+                             // Three picks 5, 6 and 7 beside the fixed pair.
+                             RollCase{"ThreePicksBesideTheFixedPair",
+                                      {1, 5, 6, 7, 20, 0, 201, 11, 5},
+                                      {1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0},
+                                      {35, 35, 0, 0, 0, 50, 30, 100, 0, 0, 0, 0},
+                                      5}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RollNewWeaponTest, SameSeedGivesTheSameWeapon) {
   for (std::uint32_t seed : {0u, 1u, 1765800000u, 4294967295u}) {

@@ -14,9 +14,7 @@ constexpr int kPropertyX = 330;
 class ViewStarBoxes final : public StarBoxes {
  public:
   explicit ViewStarBoxes(DialogView& view) : view_(view) {}
-  void Move(int box, StarBoxPlace p) override {
-    view_.MoveStarBox(box, {p.x, p.y, p.width, p.height});
-  }
+  void Move(int box, StarBoxPlace place) override { view_.MoveStarBox(box, place); }
   void Show(int box) override { view_.ShowStarBox(box, true); }
   void Enable(int box) override { view_.EnableStarBox(box, true); }
 
@@ -29,8 +27,8 @@ class ViewSurface final : public PictureSurface {
   explicit ViewSurface(DialogView& view) : view_(view) {}
   int ClientWidth() const override { return view_.ClientWidth(); }
   int ClientHeight() const override { return view_.ClientHeight(); }
-  void Paint(int x, int y, const BgrImageView& p) override {
-    view_.PresentPixels(x, y, {p.width, p.height, p.stride, p.data});
+  void Paint(int x, int y, const BgrImageView& pixels) override {
+    view_.PresentPixels(x, y, pixels);
   }
 
  private:

@@ -65,8 +65,8 @@ TEST_F(DialogHandlersTest, FirstEnhancementChargesAndWithdrawsTheRoll) {
   handlers.OnRoll();
   view.log.clear();
   ASSERT_TRUE(handlers.OnEnhance());
-  EXPECT_EQ(view.log, (Log{"enable statistics", "money 花费:   0万5491两", "disable roll", "compose",
-                           "enable revert", "present"}));
+  EXPECT_EQ(view.log, (Log{"enable statistics", "money 花费:   0万5491两", "disable roll",
+                           "compose", "enable revert", "present"}));
   EXPECT_EQ(Enabled(), (std::array<bool, 4>{false, true, true, true}));
   EXPECT_EQ(handlers.Weapon().starLevel, 1);
   EXPECT_TRUE(view.shown[0]);
@@ -98,8 +98,10 @@ TEST_F(DialogHandlersTest, RevertKeepsTickedStarsAndTicksTheirNewBoxes) {
   EXPECT_EQ(after.stars[1], before.stars[5]);
   EXPECT_EQ(view.log.front(), "money " + MoneyText(after.moneySpent));
   EXPECT_EQ(view.log.back(), "enable enhance");
-  EXPECT_EQ(view.ticked, (std::array<bool, 8>{true, true, false, false, false, false, false, false}));
-  EXPECT_EQ(view.shown, (std::array<bool, 8>{true, true, false, false, false, false, false, false}));
+  EXPECT_EQ(view.ticked,
+            (std::array<bool, 8>{true, true, false, false, false, false, false, false}));
+  EXPECT_EQ(view.shown,
+            (std::array<bool, 8>{true, true, false, false, false, false, false, false}));
 
   // Untouched boxes keep the same two stars again and charge their price again.
   const std::int64_t price = after.moneySpent - before.moneySpent;

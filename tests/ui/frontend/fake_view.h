@@ -14,10 +14,14 @@ namespace korvane::testing {
 
 inline const char* CommandName(Command c) {
   switch (c) {
-    case Command::Roll: return "roll";
-    case Command::Enhance: return "enhance";
-    case Command::Revert: return "revert";
-    case Command::Statistics: return "statistics";
+    case Command::Roll:
+      return "roll";
+    case Command::Enhance:
+      return "enhance";
+    case Command::Revert:
+      return "revert";
+    case Command::Statistics:
+      return "statistics";
   }
   return "?";
 }
