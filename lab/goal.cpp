@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "lab/grades.h"
+
 namespace korvane::lab {
 
 namespace {
@@ -53,21 +55,10 @@ std::string GoalName(const Goal& goal) {
 bool DependsOnGradesOnly(const Goal& goal) { return goal.kind != Goal::Kind::BonusSum; }
 
 bool GoalReached(const WeaponState& state, const Goal& goal) {
-  switch (goal.kind) {
-    case Goal::Kind::GoldStars:
-      return state.goldStars >= goal.target;
-    case Goal::Kind::SilverStars: {
-      int count = 0;
-      for (int i = 0; i < state.starLevel; ++i) count += state.stars[i].grade >= StarGrade::Silver;
-      return count >= goal.target;
-    }
-    case Goal::Kind::BonusSum: {
-      int sum = 0;
-      for (int i = 0; i < state.starLevel; ++i) sum += state.stars[i].bonus;
-      return sum >= goal.target;
-    }
-  }
-  return false;
+  if (DependsOnGradesOnly(goal)) return GradeGoalReached(goal, HeldGrades(state));
+  int sum = 0;
+  for (int i = 0; i < state.starLevel; ++i) sum += state.stars[i].bonus;
+  return sum >= goal.target;
 }
 
 }  // namespace korvane::lab

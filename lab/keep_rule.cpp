@@ -1,7 +1,6 @@
 #include "lab/keep_rule.h"
 
 #include <algorithm>
-#include <array>
 
 namespace korvane::lab {
 
@@ -29,42 +28,19 @@ std::string KeepRuleName(KeepRule rule) {
 
 bool KeepsByGradeOnly(KeepRule rule) { return rule != KeepRule::Best; }
 
-namespace {
-
-StarGrade LowestKept(KeepRule rule) {
-  switch (rule) {
-    case KeepRule::Gold:
-      return StarGrade::Gold;
-    case KeepRule::SilverPlus:
-      return StarGrade::Silver;
-    case KeepRule::Best:
-      return StarGrade::Iron;
-    case KeepRule::None:
-      break;
-  }
-  return StarGrade::None;
+GradeMix KeptMix(KeepRule rule, const GradeMix& held) {
+  if (rule == KeepRule::None) return {};
+  GradeMix kept;
+  kept.gold = std::min(held.gold, kMaxKeptStars);
+  if (rule == KeepRule::Gold) return kept;
+  kept.silver = std::min(held.silver, kMaxKeptStars - kept.gold);
+  if (rule == KeepRule::SilverPlus) return kept;
+  kept.other = std::min(held.other, kMaxKeptStars - kept.SilverOrBetter());
+  return kept;
 }
 
-}  // namespace
-
 KeptSet PickKeptStars(const WeaponState& state, KeepRule rule) {
-  if (rule == KeepRule::None) return {};
-  const StarGrade lowest = LowestKept(rule);
-  std::array<int, kMaxStars> slots{};
-  int count = 0;
-  for (int i = 0; i < state.starLevel; ++i) {
-    if (state.stars[i].grade >= lowest) slots[count++] = i;
-  }
-  auto better = [&state](int a, int b) {
-    const StarSlot& x = state.stars[a];
-    const StarSlot& y = state.stars[b];
-    if (x.grade != y.grade) return x.grade > y.grade;
-    return x.bonus > y.bonus;
-  };
-  std::stable_sort(slots.begin(), slots.begin() + count, better);
-  KeptSet kept;
-  for (int i = 0; i < std::min(count, kMaxKeptStars); ++i) kept.set(slots[i]);
-  return kept;
+  return SlotsForMix(state, KeptMix(rule, HeldGrades(state)));
 }
 
 }  // namespace korvane::lab

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "lab/grades.h"
 #include "model/revert.h"
 
 namespace korvane::lab {
@@ -23,6 +24,10 @@ std::string KeepRuleName(KeepRule rule);
 
 // Whether the rule looks at grades alone (Best also weighs bonuses).
 bool KeepsByGradeOnly(KeepRule rule);
+
+// The grades the rule keeps from `held`: at most four stars, the better
+// grades first.
+GradeMix KeptMix(KeepRule rule, const GradeMix& held);
 
 // The held slots the rule keeps: at most four, the better ones first by
 // grade, then bonus, then slot.

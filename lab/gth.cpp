@@ -1,0 +1,107 @@
+#include "lab/gth.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace korvane::lab {
+
+namespace {
+
+using Row = std::vector<MarkovSystem::Entry>;
+
+// Sums repeated columns and drops the row's own column and zero chances.
+void Consolidate(Row& row, int self) {
+  std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
+  Row merged;
+  for (const auto& e : row) {
+    if (e.column == self || !(e.p > 0)) continue;
+    if (!merged.empty() && merged.back().column == e.column) {
+      merged.back().p += e.p;
+    } else {
+      merged.push_back(e);
+    }
+  }
+  row = std::move(merged);
+}
+
+void AddCost(CostVector& to, double f, const CostVector& from) {
+  for (std::size_t q = 0; q < to.size(); ++q) to[q] += f * from[q];
+}
+
+class Eliminator {
+ public:
+  explicit Eliminator(MarkovSystem& s)
+      : s_(s), below_(static_cast<std::size_t>(s.size)), where_(static_cast<std::size_t>(s.size), -1),
+        pivot_(static_cast<std::size_t>(s.size)) {
+    for (int i = 0; i < s.size; ++i) {
+      Consolidate(s.moves[i], i);
+      for (const auto& e : s.moves[i]) {
+        if (e.column < i) below_[e.column].push_back(i);
+      }
+    }
+  }
+
+  std::vector<CostVector> Solve() {
+    for (int k = 0; k < s_.size; ++k) Eliminate(k);
+    std::vector<CostVector> x(static_cast<std::size_t>(s_.size));
+    for (int k = s_.size - 1; k >= 0; --k) {
+      CostVector sum = s_.cost[k];
+      for (const auto& e : s_.moves[k]) {
+        if (e.column > k) AddCost(sum, e.p, x[e.column]);
+      }
+      for (double& v : sum) v /= pivot_[k];
+      x[k] = sum;
+    }
+    return x;
+  }
+
+ private:
+  // Row k now only moves to later unknowns; fold it into every later row
+  // that moves to k.
+  void Eliminate(int k) {
+    double mass = s_.exit[k];
+    for (const auto& e : s_.moves[k]) {
+      if (e.column > k) mass += e.p;
+    }
+    if (!(mass > 0)) throw std::runtime_error("the goal cannot be reached from some state");
+    pivot_[k] = mass;
+    for (int i : below_[k]) Fold(i, k, mass);
+  }
+
+  void Fold(int i, int k, double mass) {
+    Row& row = s_.moves[i];
+    std::erase_if(row, [k](const auto& e) { return e.column < k; });
+    for (std::size_t n = 0; n < row.size(); ++n) where_[row[n].column] = static_cast<int>(n);
+    const int at = where_[k];
+    if (at >= 0) {
+      const double f = row[static_cast<std::size_t>(at)].p / mass;
+      row[static_cast<std::size_t>(at)].p = 0;
+      for (const auto& e : s_.moves[k]) {
+        if (e.column <= k || e.column == i) continue;
+        if (where_[e.column] >= 0) {
+          row[static_cast<std::size_t>(where_[e.column])].p += f * e.p;
+        } else {
+          where_[e.column] = static_cast<int>(row.size());
+          row.push_back({e.column, f * e.p});
+          if (e.column < i) below_[e.column].push_back(i);
+        }
+      }
+      s_.exit[i] += f * s_.exit[k];
+      AddCost(s_.cost[i], f, s_.cost[k]);
+    }
+    for (const auto& e : row) where_[e.column] = -1;
+  }
+
+  MarkovSystem& s_;
+  std::vector<std::vector<int>> below_;  // by column: later rows that move there
+  std::vector<int> where_;               // scratch: column -> position in the row being folded
+  std::vector<double> pivot_;
+};
+
+}  // namespace
+
+std::vector<CostVector> SolveMarkovSystem(MarkovSystem system) {
+  return Eliminator(system).Solve();
+}
+
+}  // namespace korvane::lab

@@ -1,0 +1,28 @@
+#include "lab/policy.h"
+
+#include <stdexcept>
+
+namespace korvane::lab {
+
+Policy Policy::FromKeepRule(KeepRule rule) {
+  Policy policy;
+  for (int mix = 0; mix < kMixCount; ++mix) {
+    const GradeMix& held = MixOfIndex(mix);
+    if (held.Stars() < kMaxStars) continue;
+    for (int luck = 0; luck < kLuckLimit; ++luck) policy.Set(luck, held, {true, KeptMix(rule, held)});
+  }
+  return policy;
+}
+
+void Policy::Set(int luck, const GradeMix& held, const Decision& decision) {
+  if (luck < 0 || luck >= kLuckLimit) throw std::invalid_argument("luck out of range");
+  if (!decision.revert && held.Stars() >= kMaxStars)
+    throw std::invalid_argument("a weapon with eight stars cannot go on");
+  if (decision.revert && (decision.keep.Stars() > kMaxKeptStars || !decision.keep.Within(held)))
+    throw std::invalid_argument("a revert keeps at most four of the held stars");
+  const int mix = MixIndex(held);
+  table_[Slot(luck, mix)] =
+      decision.revert ? static_cast<std::uint8_t>(MixIndex(decision.keep) + 1) : kGoOn;
+}
+
+}  // namespace korvane::lab

@@ -1,0 +1,54 @@
+#pragma once
+
+// What a player does at each decision point, after the roll and after every
+// attempt: go on, or revert keeping some stars. A policy sees what the window
+// shows of the weapon that grade goals depend on: its luck and its held stars
+// by grade class. The Monte Carlo, the exact engine and the optimiser all run
+// the same table.
+
+#include <cstdint>
+#include <vector>
+
+#include "lab/grade_odds.h"
+#include "lab/grades.h"
+#include "lab/keep_rule.h"
+
+namespace korvane::lab {
+
+struct Decision {
+  bool revert = false;
+  GradeMix keep;  // what a revert keeps; empty when going on
+
+  bool operator==(const Decision&) const = default;
+};
+
+class Policy {
+ public:
+  // Goes on below eight stars and at eight reverts keeping what `rule` keeps.
+  static Policy FromKeepRule(KeepRule rule);
+
+  // The decision at `luck` (0 to kLuckLimit - 1) with `held` stars.
+  Decision Decide(int luck, const GradeMix& held) const {
+    const std::uint8_t code = table_[Slot(luck, MixIndex(held))];
+    if (code == kGoOn) return {};
+    return {true, MixOfIndex(code - 1)};
+  }
+
+  // Sets one decision. Throws std::invalid_argument, changing nothing, for a
+  // keep outside the held stars or of more than four, and for going on at
+  // eight stars.
+  void Set(int luck, const GradeMix& held, const Decision& decision);
+
+  bool operator==(const Policy&) const = default;
+
+ private:
+  static constexpr std::uint8_t kGoOn = 0;  // else 1 + the kept mix's number
+  static std::size_t Slot(int luck, int mix) {
+    return static_cast<std::size_t>(luck) * kMixCount + static_cast<std::size_t>(mix);
+  }
+
+  std::vector<std::uint8_t> table_ =
+      std::vector<std::uint8_t>(static_cast<std::size_t>(kLuckLimit) * kMixCount, kGoOn);
+};
+
+}  // namespace korvane::lab
