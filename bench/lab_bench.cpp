@@ -23,10 +23,11 @@ Strategy GoldOne() {
 // Whole weapons, one after another, on one core: goal checks, reverts and all.
 void BM_LabStarsOneCore(benchmark::State& bench) {
   const Strategy strategy = GoldOne();
+  const auto policy = PolicyOf(strategy);
   std::uint64_t trial = 0;
   std::int64_t stars = 0;
   for (auto _ : bench) {
-    const TrialResult r = RunTrial(strategy, TrialSeed(1, trial++));
+    const TrialResult r = RunTrial(strategy, *policy, TrialSeed(1, trial++));
     stars += r.attempts;
     benchmark::DoNotOptimize(r);
   }

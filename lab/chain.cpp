@@ -57,10 +57,7 @@ class ChainBuilder {
  public:
   ChainBuilder(const Goal& goal, const Policy& policy) : goal_(goal), policy_(policy) {
     GradeGoalReached(goal, {});  // refuses a bonus goal up front
-    for (int luck = 0; luck < kLuckLimit; ++luck) {
-      for (int g = 0; g < kMaxStars; ++g) odds_[OddsSlot(luck, g)] = ComputeGradeOdds(luck, g);
-    }
-    for (int m = 0; m < kKeptMixCount; ++m) price_[m] = KeepPrice(MixOfIndex(m));
+    for (int m = 0; m < kMixCount; ++m) reached_[m] = GradeGoalReached(goal, MixOfIndex(m));
     for (int m = 0; m < kMixCount; ++m) {
       const GradeMix& held = MixOfIndex(m);
       if (held.Stars() == kMaxStars) continue;
@@ -73,8 +70,7 @@ class ChainBuilder {
   FreshValues Run(ChainScope scope, const ChainProgress& progress);
 
  private:
-  static int OddsSlot(int luck, int gold) { return luck * kMaxStars + gold; }
-  bool Reached(int mix) const { return GradeGoalReached(goal_, MixOfIndex(mix)); }
+  bool Reached(int mix) const { return reached_[mix]; }
 
   std::vector<Point> Attempt(const std::vector<Point>& points, int level, Row& row) const;
   std::vector<Point> Decide(const std::vector<Point>& points, Row& row) const;
@@ -86,8 +82,7 @@ class ChainBuilder {
 
   Goal goal_;
   const Policy& policy_;
-  std::vector<GradeOdds> odds_ = std::vector<GradeOdds>(kLuckLimit * kMaxStars);
-  std::array<double, kKeptMixCount> price_{};
+  std::array<bool, kMixCount> reached_{};
   std::array<std::array<int, kClasses>, kMixCount> next_{};
   std::array<Block, kKeptMixCount> blocks_;
 };
@@ -99,7 +94,7 @@ std::vector<Point> ChainBuilder::Attempt(const std::vector<Point>& points, int l
   for (const Point& q : points) {
     row.cost[kMoney] += q.p * EnhanceCost[level];
     row.cost[kAttempts] += q.p;
-    const GradeOdds& o = odds_[OddsSlot(q.luck, MixOfIndex(q.mix).gold)];
+    const GradeOdds& o = GradeOddsAt(q.luck, MixOfIndex(q.mix).gold);
     const auto branch = [&](double p, int luck, int cls) {
       if (p > 0) next.push_back({luck, next_[q.mix][cls], q.p * p});
     };
@@ -127,7 +122,7 @@ std::vector<Point> ChainBuilder::Decide(const std::vector<Point>& points, Row& r
       continue;
     }
     const int kept = MixIndex(d.keep);
-    row.cost[kMoney] += q.p * price_[kept];
+    row.cost[kMoney] += q.p * KeepPriceOf(kept);
     row.cost[kReverts] += q.p;
     row.targets.push_back({kept, q.luck, q.p});
   }

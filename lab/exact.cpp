@@ -4,8 +4,10 @@
 
 namespace korvane::lab {
 
-bool ExactApplies(const Goal& goal, KeepRule keep) {
-  return DependsOnGradesOnly(goal) && KeepsByGradeOnly(keep);
+bool ExactApplies(const Goal& goal, KeepRule) {
+  // Every rule keeps by grade first; within a grade which star stays cannot
+  // matter to a grade goal.
+  return DependsOnGradesOnly(goal);
 }
 
 ExactResult SolveExact(const Goal& goal, KeepRule keep) {

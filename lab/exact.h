@@ -17,7 +17,7 @@ struct ExactResult {
   double reverts = 0;   // expected reverts
 };
 
-// Grade-only goals (gold:K, silver:N) with keep rule none, gold or silver+.
+// Grade-only goals (gold:K, silver:N), with any keep rule.
 bool ExactApplies(const Goal& goal, KeepRule keep);
 
 // Throws std::invalid_argument when ExactApplies is false.

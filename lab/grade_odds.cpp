@@ -36,6 +36,18 @@ GradeOdds ComputeGradeOdds(int luck, int goldStars) {
   return odds;
 }
 
+const GradeOdds& GradeOddsAt(int luck, int goldStars) {
+  static const std::vector<GradeOdds> table = [] {
+    std::vector<GradeOdds> t;
+    t.reserve(static_cast<std::size_t>(kLuckLimit) * kMaxStars);
+    for (int l = 0; l < kLuckLimit; ++l) {
+      for (int g = 0; g < kMaxStars; ++g) t.push_back(ComputeGradeOdds(l, g));
+    }
+    return t;
+  }();
+  return table.at(static_cast<std::size_t>(luck) * kMaxStars + static_cast<std::size_t>(goldStars));
+}
+
 std::vector<OddsSpan> OddsByLuck(int goldStars, int lastLuck) {
   std::vector<OddsSpan> spans;
   for (int luck = 0; luck <= lastLuck; ++luck) {

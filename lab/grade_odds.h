@@ -38,6 +38,10 @@ struct GradeOdds {
 // The exact odds at `luck` (>= 0) with `goldStars` (0 to 7) Gold stars held.
 GradeOdds ComputeGradeOdds(int luck, int goldStars);
 
+// ComputeGradeOdds, from a table made once for every luck below kLuckLimit
+// and every Gold count 0 to 7.
+const GradeOdds& GradeOddsAt(int luck, int goldStars);
+
 // Lucks firstLuck..lastLuck that share the same grade odds; `odds` is taken at
 // firstLuck (the luck after an ordinary result still grows within the span).
 struct OddsSpan {

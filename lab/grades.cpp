@@ -2,35 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace korvane::lab {
 
 namespace {
-
-struct MixTable {
-  std::array<GradeMix, kMixCount> mixes{};
-  // By gold, silver, other (each 0 to 8).
-  std::array<std::array<std::array<int, kMaxStars + 1>, kMaxStars + 1>, kMaxStars + 1> index{};
-
-  MixTable() {
-    int next = 0;
-    for (int stars = 0; stars <= kMaxStars; ++stars) {
-      for (int gold = stars; gold >= 0; --gold) {
-        for (int silver = stars - gold; silver >= 0; --silver) {
-          const GradeMix m{gold, silver, stars - gold - silver};
-          index[m.gold][m.silver][m.other] = next;
-          mixes[next++] = m;
-        }
-      }
-    }
-  }
-};
-
-const MixTable& Mixes() {
-  static const MixTable table;
-  return table;
-}
 
 int GradeClass(StarGrade grade) {
   if (grade == StarGrade::Gold) return 0;
@@ -39,10 +14,6 @@ int GradeClass(StarGrade grade) {
 }
 
 }  // namespace
-
-int MixIndex(const GradeMix& mix) { return Mixes().index[mix.gold][mix.silver][mix.other]; }
-
-const GradeMix& MixOfIndex(int index) { return Mixes().mixes[index]; }
 
 GradeMix HeldGrades(const WeaponState& state) {
   std::array<int, 3> counts{};
@@ -73,19 +44,31 @@ std::int32_t KeepPrice(const GradeMix& kept) {
   return RevertPrice(std::span<const StarSlot>(stars.data(), static_cast<std::size_t>(kept.Stars())));
 }
 
+std::int32_t KeepPriceOf(int keptMix) {
+  static const std::array<std::int32_t, kKeptMixCount> prices = [] {
+    std::array<std::int32_t, kKeptMixCount> p{};
+    for (int m = 0; m < kKeptMixCount; ++m) p[m] = KeepPrice(MixOfIndex(m));
+    return p;
+  }();
+  return prices.at(static_cast<std::size_t>(keptMix));
+}
+
 KeptSet SlotsForMix(const WeaponState& state, const GradeMix& kept) {
   if (kept.Stars() > kMaxKeptStars) throw std::invalid_argument("at most four stars can be kept");
   if (!kept.Within(HeldGrades(state))) throw std::invalid_argument("the weapon holds fewer stars");
-  const std::array<int, 3> wanted{kept.gold, kept.silver, kept.other};
-  std::array<std::vector<int>, 3> byClass;
-  for (int i = 0; i < state.starLevel; ++i) byClass[GradeClass(state.stars[i].grade)].push_back(i);
-  KeptSet slots;
-  for (int c = 0; c < 3; ++c) {
-    std::stable_sort(byClass[c].begin(), byClass[c].end(),
-                     [&state](int a, int b) { return state.stars[a].bonus > state.stars[b].bonus; });
-    for (int i = 0; i < wanted[c]; ++i) slots.set(byClass[c][i]);
+  std::array<int, 3> wanted{kept.gold, kept.silver, kept.other};
+  std::array<int, kMaxStars> slots{};
+  for (int i = 0; i < state.starLevel; ++i) slots[i] = i;
+  // Best bonus first, the lower slot on ties.
+  std::stable_sort(slots.begin(), slots.begin() + state.starLevel, [&state](int a, int b) {
+    return state.stars[a].bonus > state.stars[b].bonus;
+  });
+  KeptSet keptSlots;
+  for (int n = 0; n < state.starLevel; ++n) {
+    int& left = wanted[GradeClass(state.stars[slots[n]].grade)];
+    if (left > 0) --left, keptSlots.set(slots[n]);
   }
-  return slots;
+  return keptSlots;
 }
 
 }  // namespace korvane::lab

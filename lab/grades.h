@@ -34,10 +34,34 @@ struct GradeMix {
 inline constexpr int kMixCount = 165;
 inline constexpr int kKeptMixCount = 35;
 
+namespace detail {
+struct MixTable {
+  std::array<GradeMix, kMixCount> mixes{};
+  // By gold, silver, other (each 0 to 8).
+  std::array<std::array<std::array<int, kMaxStars + 1>, kMaxStars + 1>, kMaxStars + 1> index{};
+
+  constexpr MixTable() {
+    int next = 0;
+    for (int stars = 0; stars <= kMaxStars; ++stars) {
+      for (int gold = stars; gold >= 0; --gold) {
+        for (int silver = stars - gold; silver >= 0; --silver) {
+          const GradeMix m{gold, silver, stars - gold - silver};
+          index[m.gold][m.silver][m.other] = next;
+          mixes[next++] = m;
+        }
+      }
+    }
+  }
+};
+inline constexpr MixTable kMixes{};
+}  // namespace detail
+
 // The mix's number, 0 to kMixCount - 1; its stars must be 0 to 8.
-int MixIndex(const GradeMix& mix);
+constexpr int MixIndex(const GradeMix& mix) {
+  return detail::kMixes.index[mix.gold][mix.silver][mix.other];
+}
 // The mix numbered `index`.
-const GradeMix& MixOfIndex(int index);
+constexpr const GradeMix& MixOfIndex(int index) { return detail::kMixes.mixes[index]; }
 
 // The held stars of a weapon, by grade class.
 GradeMix HeldGrades(const WeaponState& state);
@@ -49,6 +73,8 @@ bool GradeGoalReached(const Goal& goal, const GradeMix& held);
 // What the model's revert charges for keeping stars of these grades.
 // Throws std::invalid_argument for more than four stars.
 std::int32_t KeepPrice(const GradeMix& kept);
+// KeepPrice of the kept mix numbered `keptMix` (below kKeptMixCount), looked up.
+std::int32_t KeepPriceOf(int keptMix);
 
 // The held slots to keep for `kept`: in each grade class the stars with the
 // largest bonuses, the lower slot first on ties. `kept` must lie within the

@@ -26,8 +26,6 @@ std::string KeepRuleName(KeepRule rule) {
   return {};
 }
 
-bool KeepsByGradeOnly(KeepRule rule) { return rule != KeepRule::Best; }
-
 GradeMix KeptMix(KeepRule rule, const GradeMix& held) {
   if (rule == KeepRule::None) return {};
   GradeMix kept;

@@ -22,8 +22,6 @@ enum class KeepRule {
 std::optional<KeepRule> ParseKeepRule(std::string_view text);
 std::string KeepRuleName(KeepRule rule);
 
-// Whether the rule looks at grades alone (Best also weighs bonuses).
-bool KeepsByGradeOnly(KeepRule rule);
 
 // The grades the rule keeps from `held`: at most four stars, the better
 // grades first.

@@ -32,24 +32,33 @@ std::uint32_t TrialSeed(std::uint64_t seed, std::uint64_t trial) {
   return static_cast<std::uint32_t>(SplitMix64(SplitMix64(seed) ^ trial) >> 32);
 }
 
-TrialResult RunTrial(const Strategy& strategy, std::uint32_t generatorSeed) {
+std::shared_ptr<const Policy> PolicyOf(const Strategy& strategy) {
+  if (strategy.policy) return strategy.policy;
+  return std::make_shared<const Policy>(Policy::FromKeepRule(strategy.keep));
+}
+
+TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32_t generatorSeed) {
   Lcg rng(generatorSeed);
   WeaponState state;
   RollNewWeapon(state, rng);
   std::int64_t reverts = 0;
+  bool fresh = true;  // just rolled or reverted: go on
   while (!GoalReached(state, strategy.goal)) {
     if (state.attempts >= strategy.maxAttempts) {
       return Finish(TrialResult::End::AttemptCap, state, reverts);
     }
-    if (state.starLevel == kMaxStars) {
-      const KeptSet kept = PickKeptStars(state, strategy.keep);
+    const Decision d = fresh ? Decision{} : policy.Decide(state.luck, HeldGrades(state));
+    if (d.revert) {
+      const KeptSet kept = SlotsForMix(state, d.keep);
       if (!Affordable(strategy, state, RevertPrice(state, kept))) break;
       RevertStars(state, kept);
       ++reverts;
+      fresh = true;
       continue;
     }
     if (!Affordable(strategy, state, EnhanceCost[state.starLevel])) break;
     EnhanceWeapon(state, rng);
+    fresh = false;
   }
   const bool reached = GoalReached(state, strategy.goal);
   return Finish(reached ? TrialResult::End::Reached : TrialResult::End::OverBudget, state, reverts);
@@ -60,6 +69,7 @@ std::vector<TrialResult> RunTrials(const Strategy& strategy, std::uint64_t seed,
                                    std::atomic<std::int64_t>* done) {
   std::vector<TrialResult> results(static_cast<std::size_t>(std::max<std::int64_t>(trials, 0)));
   std::atomic<std::int64_t> next{0};
+  const std::shared_ptr<const Policy> policy = PolicyOf(strategy);
   auto work = [&] {
     for (;;) {
       const std::int64_t begin = next.fetch_add(kChunk);
@@ -67,7 +77,7 @@ std::vector<TrialResult> RunTrials(const Strategy& strategy, std::uint64_t seed,
       const std::int64_t end = std::min(trials, begin + kChunk);
       for (std::int64_t i = begin; i < end; ++i) {
         results[static_cast<std::size_t>(i)] =
-            RunTrial(strategy, TrialSeed(seed, static_cast<std::uint64_t>(i)));
+            RunTrial(strategy, *policy, TrialSeed(seed, static_cast<std::uint64_t>(i)));
       }
       if (done) done->fetch_add(end - begin);
     }

@@ -8,17 +8,22 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "lab/goal.h"
 #include "lab/keep_rule.h"
+#include "lab/policy.h"
 
 namespace korvane::lab {
 
 struct Strategy {
   Goal goal;
   KeepRule keep = KeepRule::None;
+  // When given, the weapon follows this policy after every attempt instead of
+  // reverting at eight stars by `keep`.
+  std::shared_ptr<const Policy> policy;
   // Stop a weapon whose next attempt or revert would take its spend above this.
   std::optional<std::int64_t> budget;
   // Stop a weapon after this many attempts, so that near-impossible goals end.
@@ -38,9 +43,15 @@ struct TrialResult {
 // The generator seed of trial `trial` under run seed `seed` (splitmix64 of both).
 std::uint32_t TrialSeed(std::uint64_t seed, std::uint64_t trial);
 
-// One weapon from its roll: enhance until the goal holds; at eight stars
-// revert, keeping what the rule picks. Prices and draws are the model's own.
-TrialResult RunTrial(const Strategy& strategy, std::uint32_t generatorSeed);
+// The policy a strategy's weapons follow: its own, or going on to eight
+// stars and reverting there by its keep rule.
+std::shared_ptr<const Policy> PolicyOf(const Strategy& strategy);
+
+// One weapon from its roll: after the roll and every attempt, stop at the
+// goal, else do what `policy` decides (straight after a revert it always goes
+// on). A revert keeps, in each grade class, the stars with the largest
+// bonuses. Prices and draws are the model's own.
+TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32_t generatorSeed);
 
 // Trials 0 .. trials-1 on `threads` threads (at least 1), in trial order.
 // `done`, when given, counts finished trials while the run goes on.

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(SmallGoals, ExactAgreesWithMonteCarloTest,
                          ::testing::Values(AgreementCase{"gold:1", KeepRule::None, 4000},
                                            AgreementCase{"silver:2", KeepRule::None, 4000},
                                            AgreementCase{"silver:3", KeepRule::SilverPlus, 4000},
-                                           AgreementCase{"gold:2", KeepRule::Gold, 2000}));
+                                           AgreementCase{"gold:2", KeepRule::Gold, 2000},
+                                           AgreementCase{"silver:2", KeepRule::Best, 4000}));
 
 // A failing Gold roll is never kept, so for gold:1 the keep rule cannot matter
 // to attempts; silver+ still pays for kept Silver stars.
@@ -65,12 +66,13 @@ TEST(ExactTest, HarderGoalsCostMore) {
             SolveExact(*ParseGoal("gold:2"), KeepRule::None).money);
 }
 
-TEST(ExactTest, RefusesBonusGoalsAndTheBestRule) {
+// Within a grade, which star a rule keeps cannot matter to a grade goal, so
+// every rule is exact there; bonus goals are not.
+TEST(ExactTest, RefusesBonusGoalsOnly) {
   EXPECT_FALSE(ExactApplies(*ParseGoal("bonus:100"), KeepRule::None));
-  EXPECT_FALSE(ExactApplies(*ParseGoal("gold:2"), KeepRule::Best));
+  EXPECT_TRUE(ExactApplies(*ParseGoal("gold:2"), KeepRule::Best));
   EXPECT_TRUE(ExactApplies(*ParseGoal("silver8"), KeepRule::SilverPlus));
   EXPECT_THROW(SolveExact(*ParseGoal("bonus:100"), KeepRule::Gold), std::invalid_argument);
-  EXPECT_THROW(SolveExact(*ParseGoal("gold:1"), KeepRule::Best), std::invalid_argument);
 }
 
 }  // namespace

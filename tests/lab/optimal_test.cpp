@@ -1,0 +1,196 @@
+#include "lab/optimal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "lab/exact.h"
+#include "lab/monte_carlo.h"
+#include "lab/statistics.h"
+#include "model/tables.h"
+
+namespace korvane::lab {
+namespace {
+
+constexpr double kClose = 1e-9;  // relative
+
+// Expected money of one attempt from (luck, held), given values one star up.
+template <typename Values>
+double AttemptThen(int luck, const GradeMix& m, const Values& value) {
+  const GradeOdds o = ComputeGradeOdds(luck, m.gold);
+  return EnhanceCost[m.Stars()] +
+         o.Probability(StarGrade::Gold) * value(o.luckAfter[3], GradeMix{m.gold + 1, m.silver, m.other}) +
+         o.Probability(StarGrade::Silver) * value(o.luckAfter[2], GradeMix{m.gold, m.silver + 1, m.other}) +
+         (o.Probability(StarGrade::Copper) + o.Probability(StarGrade::Iron)) *
+             value(o.luckAfter[0], GradeMix{m.gold, m.silver, m.other + 1});
+}
+
+// Least expected money from every point by plain value iteration on the
+// Bellman equation: no cycles, no chain, no elimination.
+class ValueIteration {
+ public:
+  explicit ValueIteration(const Goal& goal) : goal_(goal) {
+    for (double change = 1; change > 1e-14;) change = Sweep();
+  }
+  double At(int luck, const GradeMix& m) const { return v_[Slot(luck, MixIndex(m))]; }
+
+ private:
+  static std::size_t Slot(int luck, int mix) { return static_cast<std::size_t>(luck) * kMixCount + mix; }
+  double Best(int luck, const GradeMix& m) const {
+    const auto value = [this](int l, const GradeMix& to) { return At(l, to); };
+    double best = m.Stars() < kMaxStars ? AttemptThen(luck, m, value) : INFINITY;
+    for (int k = 0; k < kKeptMixCount; ++k) {
+      if (MixOfIndex(k).Within(m)) best = std::min(best, KeepPrice(MixOfIndex(k)) + AttemptThen(luck, MixOfIndex(k), value));
+    }
+    return best;
+  }
+  double Sweep() {
+    double change = 0;
+    for (int luck = kLuckLimit - 1; luck >= 0; --luck) {
+      for (int mix = kMixCount - 1; mix >= 0; --mix) {
+        if (GradeGoalReached(goal_, MixOfIndex(mix))) continue;
+        const double v = Best(luck, MixOfIndex(mix));
+        change = std::max(change, std::abs(v - v_[Slot(luck, mix)]) / v);
+        v_[Slot(luck, mix)] = v;
+      }
+    }
+    return change;
+  }
+  Goal goal_;
+  std::vector<double> v_ = std::vector<double>(static_cast<std::size_t>(kLuckLimit) * kMixCount, 0.0);
+};
+
+class OptimalAgreesWithValueIterationTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(OptimalAgreesWithValueIterationTest, SameLeastMoneyAtEveryPoint) {
+  const Goal goal = *ParseGoal(GetParam());
+  const OptimalPlan plan = Optimise(goal);
+  const ValueIteration vi(goal);
+  for (int mix = 0; mix < kMixCount; ++mix) {
+    for (int luck = 0; luck < kLuckLimit; ++luck) {
+      const double want = vi.At(luck, MixOfIndex(mix));
+      ASSERT_NEAR(plan.Advise(luck, MixOfIndex(mix)).expected[0], want, kClose * want) << mix << ' ' << luck;
+    }
+  }
+}
+
+// Goals where value iteration settles within a few sweeps.
+INSTANTIATE_TEST_SUITE_P(Goals, OptimalAgreesWithValueIterationTest,
+                         ::testing::Values("silver:1", "silver:2", "silver:3"),
+                         [](const auto& test) {
+                           std::string name = test.param;
+                           name.erase(name.find(':'), 1);
+                           return name;
+                         });
+
+// The optimum is the one fixed point of the Bellman equation: at every point
+// the plan's value is the least over going on and every keep, each worked
+// out here from the plan's own values one step on, and the advised decision
+// attains it.
+TEST(OptimalTest, SatisfiesTheBellmanEquationEverywhere) {
+  const Goal goal = *ParseGoal("gold:2");
+  const OptimalPlan plan = Optimise(goal);
+  const auto value = [&](int l, const GradeMix& m) { return plan.Advise(l, m).expected[0]; };
+  for (int mix = 0; mix < kMixCount; ++mix) {
+    const GradeMix& m = MixOfIndex(mix);
+    if (GradeGoalReached(goal, m)) continue;
+    for (int luck = 0; luck < kLuckLimit; luck += 3) {
+      const double on = m.Stars() < kMaxStars ? AttemptThen(luck, m, value) : INFINITY;
+      double best = on;
+      for (int k = 0; k < kKeptMixCount; ++k) {
+        if (MixOfIndex(k).Within(m))
+          best = std::min(best, KeepPrice(MixOfIndex(k)) + AttemptThen(luck, MixOfIndex(k), value));
+      }
+      const Advice a = plan.Advise(luck, m);
+      ASSERT_NEAR(a.expected[0], best, kClose * best) << mix << ' ' << luck;
+      const double chosen = a.best.revert ? a.revert[0] : (*a.goOn)[0];
+      ASSERT_NEAR(chosen, best, kClose * best) << mix << ' ' << luck;
+    }
+  }
+}
+
+TEST(OptimalTest, NoKeepRuleBeatsTheOptimum) {
+  for (const char* g : {"gold:1", "gold:2", "gold:3", "silver:1", "silver:2", "silver:3"}) {
+    const Goal goal = *ParseGoal(g);
+    const CostVector best = Optimise(goal).FromRoll();
+    for (KeepRule k : {KeepRule::None, KeepRule::Gold, KeepRule::SilverPlus, KeepRule::Best})
+      EXPECT_LE(best[0], SolveExact(goal, k).money * (1 + kClose)) << g << ' ' << KeepRuleName(k);
+  }
+}
+
+// The plan's figures from the roll are what the exact chain gives its policy.
+TEST(OptimalTest, FromRollIsThePolicysOwnExactValue) {
+  const Goal goal = *ParseGoal("gold:3");
+  const OptimalPlan plan = Optimise(goal);
+  const CostVector chain = EvaluatePolicy(goal, plan.BestPolicy(), ChainScope::FromRoll).At(0, 0);
+  for (std::size_t q = 0; q < chain.size(); ++q) EXPECT_NEAR(plan.FromRoll()[q], chain[q], kClose * chain[q]);
+  const Advice fresh = plan.Advise(0, {});
+  EXPECT_FALSE(fresh.best.revert);
+  EXPECT_EQ(fresh.expected, plan.FromRoll());
+}
+
+struct AdviceCase {
+  std::string name;
+  std::string goal;
+  int luck;
+  GradeMix held;
+  bool done;
+  bool revert;
+  GradeMix keep;
+};
+
+class AdviceTest : public ::testing::TestWithParam<AdviceCase> {};
+
+TEST_P(AdviceTest, AdvisesTheCheapestMove) {
+  const AdviceCase& c = GetParam();
+  const Advice a = Optimise(*ParseGoal(c.goal)).Advise(c.luck, c.held);
+  EXPECT_EQ(a.done, c.done);
+  if (c.done) return;
+  EXPECT_EQ(a.best.revert, c.revert);
+  EXPECT_EQ(a.best.keep, c.keep);
+  EXPECT_EQ(a.goOn.has_value(), c.held.Stars() < kMaxStars);
+  EXPECT_LE(a.expected[0], a.revert[0]);
+  if (a.goOn) {
+    EXPECT_LE(a.expected[0], (*a.goOn)[0]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdviceTest,
+    ::testing::Values(
+        // One ordinary star: dropping it is free and the next attempt cheaper.
+        AdviceCase{"junkStarIsDropped", "gold:1", 300, {0, 0, 1}, false, true, {}},
+        AdviceCase{"goalHeld", "gold:1", 0, {1, 0, 0}, true, false, {}},
+        // One Gold kept alone is free; the ordinary star beside it is not worth its cost.
+        AdviceCase{"keepTheGold", "gold:2", 0, {1, 0, 1}, false, true, {1, 0, 0}},
+        AdviceCase{"eightStarsMustRevert", "silver:4", 100, {0, 3, 5}, false, true, {0, 3, 0}}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(OptimalTest, RefusesBonusGoalsAndStopsWhenCancelled) {
+  EXPECT_THROW(Optimise(*ParseGoal("bonus:100")), std::invalid_argument);
+  EXPECT_THROW(Optimise(*ParseGoal("gold:2"), [](int, double) { return false; }), ChainCancelled);
+}
+
+// Weapons of the model following the optimal policy spend what the chain
+// says (fixed seed, so the outcome is fixed too).
+TEST(OptimalTest, MonteCarloOfTheOptimalPolicyAgrees) {
+  for (const char* g : {"gold:2", "silver:3"}) {
+    Strategy s;
+    s.goal = *ParseGoal(g);
+    const OptimalPlan plan = Optimise(s.goal);
+    s.policy = std::make_shared<const Policy>(plan.BestPolicy());
+    const LabSummary mc = SummarizeTrials(RunTrials(s, 2024, 3000, 2));
+    ASSERT_EQ(mc.reached, 3000);
+    EXPECT_GE(plan.FromRoll()[0], mc.money.ciLow) << g;
+    EXPECT_LE(plan.FromRoll()[0], mc.money.ciHigh) << g;
+    EXPECT_GE(plan.FromRoll()[1], mc.attempts.ciLow) << g;
+    EXPECT_LE(plan.FromRoll()[1], mc.attempts.ciHigh) << g;
+    EXPECT_GE(plan.FromRoll()[2], mc.reverts.ciLow) << g;
+    EXPECT_LE(plan.FromRoll()[2], mc.reverts.ciHigh) << g;
+  }
+}
+
+}  // namespace
+}  // namespace korvane::lab
