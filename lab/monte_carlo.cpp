@@ -32,6 +32,10 @@ std::uint32_t TrialSeed(std::uint64_t seed, std::uint64_t trial) {
   return static_cast<std::uint32_t>(SplitMix64(SplitMix64(seed) ^ trial) >> 32);
 }
 
+std::string StrategyName(const Strategy& strategy) {
+  return strategy.policy ? strategy.policyName : KeepRuleName(strategy.keep);
+}
+
 std::shared_ptr<const Policy> PolicyOf(const Strategy& strategy) {
   if (strategy.policy) return strategy.policy;
   return std::make_shared<const Policy>(Policy::FromKeepRule(strategy.keep));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "lab/goal.h"
@@ -22,8 +23,9 @@ struct Strategy {
   Goal goal;
   KeepRule keep = KeepRule::None;
   // When given, the weapon follows this policy after every attempt instead of
-  // reverting at eight stars by `keep`.
+  // reverting at eight stars by `keep`, and reports call it `policyName`.
   std::shared_ptr<const Policy> policy;
+  std::string policyName;
   // Stop a weapon whose next attempt or revert would take its spend above this.
   std::optional<std::int64_t> budget;
   // Stop a weapon after this many attempts, so that near-impossible goals end.
@@ -42,6 +44,9 @@ struct TrialResult {
 
 // The generator seed of trial `trial` under run seed `seed` (splitmix64 of both).
 std::uint32_t TrialSeed(std::uint64_t seed, std::uint64_t trial);
+
+// What reports call the strategy: its policy's name, else its keep rule's.
+std::string StrategyName(const Strategy& strategy);
 
 // The policy a strategy's weapons follow: its own, or going on to eight
 // stars and reverting there by its keep rule.

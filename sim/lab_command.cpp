@@ -19,7 +19,9 @@
 #include "lab/monte_carlo.h"
 #include "lab/plot/cost_chart.h"
 #include "lab/statistics.h"
+#include "lab/strategies.h"
 #include "sim/commands.h"
+#include "sim/lab_compare.h"
 
 namespace korvane {
 
@@ -36,6 +38,7 @@ struct LabOptions {
   std::int64_t budget = 0;  // 0: none
   std::int64_t maxAttempts = 100'000'000;
   bool exact = false;
+  bool compare = false;
   bool json = false;
   bool quiet = false;
   std::string csv;
@@ -91,7 +94,7 @@ nlohmann::json SummaryJson(const Summary& s) {
 nlohmann::json ReportJson(const LabOptions& o, const Strategy& st, const LabSummary& s,
                           const ExactResult* exact) {
   nlohmann::json j{{"goal", GoalName(st.goal)},
-                   {"keep", KeepRuleName(st.keep)},
+                   {"keep", StrategyName(st)},
                    {"trials", s.trials},
                    {"seed", o.seed},
                    {"threads", o.threads},
@@ -128,7 +131,7 @@ void PrintReport(std::ostream& out, const LabOptions& o, const Strategy& st, con
                  const ExactResult* exact, double seconds) {
   char line[256];
   std::snprintf(line, sizeof line, "%s, keep %s: %lld weapons, seed %llu, %d threads, %.2f s\n",
-                GoalName(st.goal).c_str(), KeepRuleName(st.keep).c_str(),
+                GoalName(st.goal).c_str(), StrategyName(st).c_str(),
                 static_cast<long long>(s.trials), static_cast<unsigned long long>(o.seed),
                 o.threads, seconds);
   out << line;
@@ -172,7 +175,7 @@ void WritePlot(const std::string& path, const Strategy& st,
     return;
   }
   ChartText text;
-  text.title = "Money to reach " + GoalName(st.goal) + " (keep " + KeepRuleName(st.keep) + "), " +
+  text.title = "Money to reach " + GoalName(st.goal) + " (keep " + StrategyName(st) + "), " +
                std::to_string(money.size()) + " weapons";
   text.xTitle = "money spent (万两)";
   text.xScale = 10000.0;
@@ -198,29 +201,31 @@ void CheckWritable(const std::string& path) {
   if (!probe) throw std::runtime_error("cannot write '" + path + "'");
 }
 
-Strategy MakeStrategy(const LabOptions& o) {
-  Strategy st;
-  st.goal = *ParseGoal(o.goal);
-  st.keep = *ParseKeepRule(o.keep);
-  if (o.budget > 0) st.budget = o.budget;
-  st.maxAttempts = o.maxAttempts;
-  return st;
+PlannedStrategy MakeStrategy(const LabOptions& o) {
+  PlannedStrategy planned = PlanStrategy(*ParseGoal(o.goal), o.keep, o.exact);
+  if (o.budget > 0) planned.strategy.budget = o.budget;
+  planned.strategy.maxAttempts = o.maxAttempts;
+  return planned;
 }
 
 int RunLab(const LabOptions& o) {
-  const Strategy st = MakeStrategy(o);
-  if (o.exact && !ExactApplies(st.goal, st.keep)) {
-    std::cerr << "korvane-sim lab: --exact covers the goals gold:K and silver:N with --keep none, "
-                 "gold or silver+; "
-              << GoalName(st.goal) << " with keep " << KeepRuleName(st.keep)
-              << " depends on bonuses\n";
+  const Goal goal = *ParseGoal(o.goal);
+  if ((o.exact || o.keep == kOptimalName || o.compare) && !DependsOnGradesOnly(goal)) {
+    std::cerr << "korvane-sim lab: --exact, --compare and --keep optimal cover the goals gold:K "
+                 "and silver:N; "
+              << o.goal << " depends on bonuses\n";
     return 2;
   }
+  if (o.trials == 0 && !o.exact && !o.compare) {
+    std::cerr << "korvane-sim lab: --trials 0 simulates nothing: add --exact or --compare\n";
+    return 2;
+  }
+  if (o.compare) return CompareStrategies(goal, {o.trials, o.seed, o.threads, o.json}, std::cout);
   CheckWritable(o.csv);
   CheckWritable(o.plot);
-  std::optional<ExactResult> solved;
-  if (o.exact) solved = SolveExact(st.goal, st.keep);
-  const ExactResult* exact = solved ? &*solved : nullptr;
+  const PlannedStrategy planned = MakeStrategy(o);
+  const Strategy& st = planned.strategy;
+  const ExactResult* exact = planned.exact ? &*planned.exact : nullptr;
   const auto start = std::chrono::steady_clock::now();
   std::atomic<std::int64_t> done{0};
   std::vector<TrialResult> results;
@@ -265,11 +270,13 @@ void AddOptions(CLI::App& lab, LabOptions& o) {
                  "or bonus:S (the stars' attack bonuses sum to S %)")
       ->required()
       ->check(GoalValidator());
-  lab.add_option("--keep", o.keep, "Stars kept at a revert: none, gold, silver+ or best")
-      ->check(CLI::IsMember({"none", "gold", "silver+", "best"}))
+  lab.add_option("--keep", o.keep,
+                 "Stars kept at a revert: none, gold, silver+ or best (at eight stars), or "
+                 "optimal (best play, grade goals)")
+      ->check(CLI::IsMember(StrategyNames()))
       ->capture_default_str();
   lab.add_option("--trials", o.trials, "Simulated weapons")
-      ->check(CLI::Range(std::int64_t{1}, std::int64_t{20'000'000}))
+      ->check(CLI::Range(std::int64_t{0}, std::int64_t{20'000'000}))
       ->capture_default_str();
   lab.add_option("--seed", o.seed, "Run seed; the same seed gives the same result on any threads")
       ->check(SeedValidator())
@@ -282,6 +289,8 @@ void AddOptions(CLI::App& lab, LabOptions& o) {
       ->check(CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()))
       ->capture_default_str();
   lab.add_flag("--exact", o.exact, "Also the exact expected money, attempts and reverts");
+  lab.add_flag("--compare", o.compare,
+               "Every keep rule and best play side by side (exact, and simulated when --trials > 0)");
   lab.add_flag("--json", o.json, "One JSON object on standard output");
   lab.add_flag("--quiet", o.quiet, "No progress bar");
   lab.add_option("--csv", o.csv, "Write one row per weapon to this CSV file");

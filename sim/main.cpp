@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   korvane::RegisterPlayCommand(app, exitCode);
   korvane::RegisterOddsCommand(app, exitCode);
   korvane::RegisterLabCommand(app, exitCode);
+  korvane::RegisterAdviseCommand(app, exitCode);
   CLI11_PARSE(app, argc, argv);
   return exitCode;
 }

@@ -54,17 +54,32 @@ ScriptRunner::Action ExportCommand(const ImagingPictures& pictures) {
   };
 }
 
-int Play(const std::string& scriptPath, const std::filesystem::path& assetDir) {
-  ImagingPictures pictures(assetDir.empty() ? FindAssetDirectory(ExecutableDir()) : assetDir);
+}  // namespace
+
+int PlayScript(const std::string& scriptPath, const std::string& assetDir, std::ostream& lines,
+               const PlayFinish& finish) {
+  ImagingPictures pictures(assetDir.empty() ? FindAssetDirectory(ExecutableDir())
+                                            : std::filesystem::path(assetDir));
   ScriptRunner runner(pictures);
   runner.AddCommand("export", ExportCommand(pictures));
-  if (scriptPath.empty() || scriptPath == "-") return runner.RunScript(std::cin, std::cout) ? 1 : 0;
-  std::ifstream script(scriptPath);
-  if (!script) {
-    std::cerr << "korvane-sim play: cannot read script '" << scriptPath << "'\n";
-    return 2;
+  int failures = 0;
+  if (scriptPath.empty() || scriptPath == "-") {
+    failures = runner.RunScript(std::cin, lines);
+  } else {
+    std::ifstream script(scriptPath);
+    if (!script) {
+      std::cerr << "korvane-sim: cannot read script '" << scriptPath << "'\n";
+      return 2;
+    }
+    failures = runner.RunScript(script, lines);
   }
-  return runner.RunScript(script, std::cout) ? 1 : 0;
+  return finish(runner, failures ? 1 : 0);
+}
+
+namespace {
+
+int Play(const std::string& scriptPath, const std::string& assetDir) {
+  return PlayScript(scriptPath, assetDir, std::cout, [](const ScriptRunner&, int status) { return status; });
 }
 
 }  // namespace

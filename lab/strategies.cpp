@@ -1,0 +1,35 @@
+#include "lab/strategies.h"
+
+#include <stdexcept>
+
+#include "lab/optimal.h"
+
+namespace korvane::lab {
+
+std::vector<std::string> StrategyNames() {
+  std::vector<std::string> names;
+  for (KeepRule k : {KeepRule::None, KeepRule::Gold, KeepRule::SilverPlus, KeepRule::Best})
+    names.push_back(KeepRuleName(k));
+  names.emplace_back(kOptimalName);
+  return names;
+}
+
+PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact) {
+  PlannedStrategy planned;
+  planned.strategy.goal = goal;
+  if (name == kOptimalName) {
+    const OptimalPlan plan = Optimise(goal);
+    planned.strategy.policy = std::make_shared<const Policy>(plan.BestPolicy());
+    planned.strategy.policyName = name;
+    const CostVector v = plan.FromRoll();
+    if (exact) planned.exact = ExactResult{v[0], v[1], v[2]};
+    return planned;
+  }
+  const auto rule = ParseKeepRule(name);
+  if (!rule) throw std::invalid_argument("unknown strategy '" + name + "'");
+  planned.strategy.keep = *rule;
+  if (exact) planned.exact = SolveExact(goal, *rule);
+  return planned;
+}
+
+}  // namespace korvane::lab

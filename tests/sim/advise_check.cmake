@@ -1,0 +1,50 @@
+# korvane-sim advise end to end: its advice on a fresh roll is the lab's exact
+# optimum, a script without a roll or with a bonus goal is refused, and a
+# failed command still yields advice with exit status 1.
+function(run_sim out_var code_var script)
+  file(WRITE "${WORK}/script.play" "${script}")
+  execute_process(COMMAND ${SIM} ${ARGN} "${WORK}/script.play"
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+  set(${out_var} "${out}" PARENT_SCOPE)
+  set(${code_var} "${code}" PARENT_SCOPE)
+endfunction()
+
+function(expect what actual wanted)
+  if(NOT "${actual}" STREQUAL "${wanted}")
+    message(FATAL_ERROR "${what}: got '${actual}', want '${wanted}'")
+  endif()
+endfunction()
+
+file(MAKE_DIRECTORY "${WORK}")
+
+run_sim(out code "roll 5\n" advise --goal gold:2)
+expect("fresh roll status" "${code}" 0)
+string(JSON action GET "${out}" action)
+string(JSON money GET "${out}" expected money)
+string(JSON alternatives LENGTH "${out}" alternatives)
+expect("fresh roll action" "${action}" enhance)
+expect("fresh roll alternatives" "${alternatives}" 2)
+execute_process(COMMAND ${SIM} lab --goal gold:2 --keep optimal --exact --trials 0 --json --quiet
+                OUTPUT_VARIABLE lab RESULT_VARIABLE code)
+string(JSON optimum GET "${lab}" exact money)
+expect("advice against the lab's optimum" "${money}" "${optimum}")
+
+# Eight stars: only a revert remains, and it names the slots to keep.
+run_sim(out code "roll 9\nenhance\nenhance\nenhance\nenhance\nenhance\nenhance\nenhance\nenhance\n" advise --goal silver:3)
+string(JSON action GET "${out}" action)
+string(JSON alternatives LENGTH "${out}" alternatives)
+string(JSON first GET "${out}" alternatives 0 action)
+expect("eight stars action" "${action}" revert)
+expect("eight stars alternatives" "${alternatives}" 1)
+expect("eight stars alternative" "${first}" revert)
+
+run_sim(out code "roll 5\nenhance\nbogus\n" advise --goal silver:2)
+expect("failed command status" "${code}" 1)
+string(JSON action GET "${out}" action)
+
+run_sim(out code "state\n" advise --goal gold:1)
+expect("no roll status" "${code}" 1)
+expect("no roll output" "${out}" "")
+
+run_sim(out code "roll 5\n" advise --goal bonus:100)
+expect("bonus goal status" "${code}" 2)
