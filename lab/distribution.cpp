@@ -1,0 +1,184 @@
+#include "lab/distribution.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "lab/grade_odds.h"
+
+namespace korvane::lab {
+
+namespace {
+
+// Mass below this is done with: far under any percentile's resolution.
+constexpr double kSpent = 1e-13;
+
+// What one attempt at each star level and one revert to each kept mix move
+// the clock by.
+struct Clock {
+  std::array<int, kMaxStars> attempt{};
+  std::array<int, kKeptMixCount> revert{};
+  int Widest() const {
+    return *std::max_element(attempt.begin(), attempt.end()) +
+           *std::max_element(revert.begin(), revert.end());
+  }
+};
+
+Clock AttemptClock() {
+  Clock c;
+  c.attempt.fill(1);
+  return c;
+}
+
+Clock MoneyClock() {
+  Clock c;
+  for (int l = 0; l < kMaxStars; ++l)
+    c.attempt[l] = static_cast<int>(std::lround(EnhanceCost[l] / kMoneyTick));
+  for (int k = 0; k < kKeptMixCount; ++k)
+    c.revert[k] = static_cast<int>(std::lround(KeepPriceOf(k) / kMoneyTick));
+  return c;
+}
+
+// One outcome of an attempt from a state about to make one: where the mass
+// goes (a state about to make its next attempt, or the goal), how far the
+// clock moves (the attempt and any revert after it) and the chance.
+struct Move {
+  int to = -1;  // -1: the goal
+  int ticks = 0;
+  double p = 0;
+};
+
+// The states a weapon can be in just before an attempt under the policy,
+// numbered from the roll on, with their moves.
+class StateGraph {
+ public:
+  StateGraph(const Goal& goal, const Policy& policy, const Clock& clock) {
+    GradeGoalReached(goal, {});  // refuses a bonus goal up front
+    std::vector<int> number(static_cast<std::size_t>(kLuckLimit) * kMixCount, -1);
+    const auto find = [&](int luck, int mix) {
+      int& n = number[static_cast<std::size_t>(luck) * kMixCount + static_cast<std::size_t>(mix)];
+      if (n < 0) n = static_cast<int>(states_.size()), states_.push_back({luck, mix});
+      return n;
+    };
+    find(0, MixIndex({}));  // the roll
+    for (std::size_t n = 0; n < states_.size(); ++n) {
+      const auto [luck, mix] = states_[n];
+      const GradeMix& held = MixOfIndex(mix);
+      const GradeOdds& o = GradeOddsAt(luck, held.gold);
+      const int attempt = clock.attempt[held.Stars()];
+      std::array<Move, 3> moves{};
+      const auto add = [&](std::size_t i, double p, int luckAfter, const GradeMix& to) {
+        moves[i] = {-1, attempt, p};
+        if (p == 0 || GradeGoalReached(goal, to)) return;
+        const Decision d = policy.Decide(luckAfter, to);
+        const int next = d.revert ? MixIndex(d.keep) : MixIndex(to);
+        moves[i].ticks += d.revert ? clock.revert[next] : 0;
+        moves[i].to = find(luckAfter, next);
+      };
+      add(0, o.Probability(StarGrade::Gold), o.luckAfter[GradeIndex(StarGrade::Gold)],
+          {held.gold + 1, held.silver, held.other});
+      add(1, o.Probability(StarGrade::Silver), o.luckAfter[GradeIndex(StarGrade::Silver)],
+          {held.gold, held.silver + 1, held.other});
+      add(2, o.Probability(StarGrade::Copper) + o.Probability(StarGrade::Iron),
+          o.luckAfter[GradeIndex(StarGrade::Iron)], {held.gold, held.silver, held.other + 1});
+      moves_.push_back(moves);
+    }
+  }
+
+  int Size() const { return static_cast<int>(states_.size()); }
+  const std::array<Move, 3>& Moves(int state) const { return moves_[static_cast<std::size_t>(state)]; }
+
+ private:
+  std::vector<std::pair<int, int>> states_;  // luck, mix
+  std::vector<std::array<Move, 3>> moves_;
+};
+
+// The mass waiting at each tick of the clock, in a ring as wide as the
+// longest move.
+class Carrier {
+ public:
+  Carrier(const StateGraph& graph, int widest)
+      : graph_(graph), mass_(static_cast<std::size_t>(widest + 1)) {
+    for (auto& slot : mass_) slot.assign(static_cast<std::size_t>(graph.Size()), 0.0);
+  }
+
+  PaidDistribution Run(double unit, const CarryUntil& until) {
+    Put(0, 0, 1.0);  // the roll
+    const auto lastTick = static_cast<std::int64_t>(std::ceil(until.amount / unit));
+    for (std::int64_t tick = 0; tick < until.mostTicks && carried_ > kSpent; ++tick) {
+      if (1.0 - carried_ >= until.chance && tick > lastTick) break;
+      Advance(tick);
+    }
+    return PaidDistribution(unit, std::move(byTick_), std::max(carried_, 0.0));
+  }
+
+ private:
+  std::size_t Ring(std::int64_t tick) const {
+    return static_cast<std::size_t>(tick % static_cast<std::int64_t>(mass_.size()));
+  }
+  void Put(std::int64_t tick, int state, double p) {
+    mass_[Ring(tick)][static_cast<std::size_t>(state)] += p;
+  }
+  void Reach(std::int64_t tick, double p) {
+    const auto at = static_cast<std::size_t>(tick);
+    if (byTick_.size() <= at) byTick_.resize(at + 1, 0.0);
+    byTick_[at] += p;
+    carried_ -= p;
+  }
+  // Nearly every state holds mass at every tick, so a plain sweep beats
+  // keeping lists of the ones that do.
+  void Advance(std::int64_t tick) {
+    std::vector<double>& slot = mass_[Ring(tick)];
+    for (int s = 0; s < graph_.Size(); ++s) {
+      const double m = slot[static_cast<std::size_t>(s)];
+      if (m == 0) continue;
+      slot[static_cast<std::size_t>(s)] = 0;
+      for (const Move& move : graph_.Moves(s)) {
+        if (move.to < 0) {
+          Reach(tick + move.ticks, m * move.p);
+        } else {
+          Put(tick + move.ticks, move.to, m * move.p);
+        }
+      }
+    }
+  }
+
+  const StateGraph& graph_;
+  std::vector<std::vector<double>> mass_;
+  std::vector<double> byTick_;
+  double carried_ = 1.0;
+};
+
+PaidDistribution Carry(const Goal& goal, const Policy& policy, const Clock& clock, double unit,
+                       const CarryUntil& until) {
+  const StateGraph graph(goal, policy, clock);
+  return Carrier(graph, clock.Widest()).Run(unit, until);
+}
+
+}  // namespace
+
+double PaidDistribution::Within(double amount) const {
+  double sum = 0;
+  for (std::size_t t = 0; t < byTick_.size() && static_cast<double>(t) * unit_ <= amount; ++t)
+    sum += byTick_[t];
+  return sum;
+}
+
+std::optional<double> PaidDistribution::Percentile(double q) const {
+  double sum = 0;
+  for (std::size_t t = 0; t < byTick_.size(); ++t) {
+    sum += byTick_[t];
+    if (sum >= q) return static_cast<double>(t) * unit_;
+  }
+  return std::nullopt;
+}
+
+PaidDistribution AttemptsDistribution(const Goal& goal, const Policy& policy, CarryUntil until) {
+  return Carry(goal, policy, AttemptClock(), 1.0, until);
+}
+
+PaidDistribution MoneyDistribution(const Goal& goal, const Policy& policy, CarryUntil until) {
+  return Carry(goal, policy, MoneyClock(), kMoneyTick, until);
+}
+
+}  // namespace korvane::lab

@@ -1,0 +1,121 @@
+#include "lab/distribution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "lab/exact.h"
+#include "lab/monte_carlo.h"
+#include "lab/optimal.h"
+#include "lab/statistics.h"
+
+namespace korvane::lab {
+namespace {
+
+double Mean(const PaidDistribution& d) {
+  double sum = 0;
+  for (std::size_t t = 0; t < d.ByTick().size(); ++t)
+    sum += static_cast<double>(t) * d.Unit() * d.ByTick()[t];
+  return sum;
+}
+
+// Carried until no mass is left.
+constexpr CarryUntil kToTheEnd{1.0, 0, 100'000'000};
+
+// The money clock's ticks are whole for every revert price and within the
+// stated share for every attempt's cost.
+TEST(DistributionTest, MoneyTicksStayWithinTheStatedError) {
+  double worst = 0;
+  for (std::int32_t cost : EnhanceCost) {
+    const double ticks = std::round(cost / kMoneyTick);
+    worst = std::max(worst, std::abs(cost - ticks * kMoneyTick) / cost);
+  }
+  EXPECT_LE(worst, kMoneyTickError);
+  EXPECT_LT(kMoneyTickError, 1e-4);  // 0.01 %
+  for (int k = 0; k < kKeptMixCount; ++k) {
+    const double ticks = KeepPriceOf(k) / kMoneyTick;
+    EXPECT_NEAR(ticks, std::round(ticks), 1e-9) << k;
+  }
+}
+
+struct MeanCase {
+  std::string goal;
+  std::string keep;  // a keep rule, or "optimal"
+};
+
+Policy PolicyFor(const Goal& goal, const std::string& keep) {
+  return keep == "optimal" ? Optimise(goal).BestPolicy() : Policy::FromKeepRule(*ParseKeepRule(keep));
+}
+
+class DistributionMeanTest : public ::testing::TestWithParam<MeanCase> {};
+
+// Carried to the end, each distribution's mean is the exact chain's mean.
+TEST_P(DistributionMeanTest, MeanIsTheExactMean) {
+  const Goal goal = *ParseGoal(GetParam().goal);
+  const Policy policy = PolicyFor(goal, GetParam().keep);
+  const CostVector exact = EvaluatePolicy(goal, policy, ChainScope::FromRoll).At(0, 0);
+  const PaidDistribution attempts = AttemptsDistribution(goal, policy, kToTheEnd);
+  const PaidDistribution money = MoneyDistribution(goal, policy, kToTheEnd);
+  EXPECT_LT(attempts.Unresolved(), 1e-12);
+  EXPECT_NEAR(Mean(attempts), exact[1], 1e-9 * exact[1]);
+  EXPECT_NEAR(Mean(money), exact[0], kMoneyTickError * exact[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, DistributionMeanTest,
+                         ::testing::Values(MeanCase{"silver:2", "optimal"},
+                                           MeanCase{"silver:3", "silver+"},
+                                           MeanCase{"silver:2", "none"}),
+                         [](const auto& test) {
+                           std::string name = test.param.goal + "_" + test.param.keep;
+                           std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
+                           return name;
+                         });
+
+// The weapons' own percentiles (fixed seed) sit where the exact cumulative
+// chance says they should, within three binomial standard errors.
+TEST(DistributionTest, PercentilesAgreeWithMonteCarlo) {
+  Strategy s;
+  s.goal = *ParseGoal("silver:3");
+  const OptimalPlan plan = Optimise(s.goal);
+  s.policy = std::make_shared<const Policy>(plan.BestPolicy());
+  constexpr std::int64_t kTrials = 20000;
+  std::vector<std::int64_t> money, attempts;
+  for (const TrialResult& r : RunTrials(s, 77, kTrials, 2)) {
+    money.push_back(r.money);
+    attempts.push_back(r.attempts);
+  }
+  std::sort(money.begin(), money.end());
+  std::sort(attempts.begin(), attempts.end());
+  const PaidDistribution exactMoney = MoneyDistribution(s.goal, *s.policy, kToTheEnd);
+  const PaidDistribution exactAttempts = AttemptsDistribution(s.goal, *s.policy, kToTheEnd);
+  for (double q : {0.5, 0.75, 0.9, 0.95, 0.99}) {
+    const auto rank = static_cast<std::size_t>(std::ceil(q * kTrials)) - 1;
+    const double band = 3 * std::sqrt(q * (1 - q) / kTrials);
+    // At the sample's q-th value the exact chance is at least about q, and
+    // just below it at most about q.
+    EXPECT_GE(exactAttempts.Within(static_cast<double>(attempts[rank])), q - band) << q;
+    EXPECT_LE(exactAttempts.Within(static_cast<double>(attempts[rank]) - 1), q + band) << q;
+    EXPECT_GE(exactMoney.Within(static_cast<double>(money[rank]) * (1 + kMoneyTickError)), q - band) << q;
+    EXPECT_LE(exactMoney.Within(static_cast<double>(money[rank]) * (1 - kMoneyTickError) - 1), q + band) << q;
+  }
+}
+
+TEST(DistributionTest, PercentilesAreTheSmallestAmountsWithTheirChance) {
+  const Goal goal = *ParseGoal("gold:1");
+  const PaidDistribution d = AttemptsDistribution(goal, Policy::FromKeepRule(KeepRule::None), {});
+  for (double q : {0.5, 0.9, 0.99}) {
+    const double v = *d.Percentile(q);
+    EXPECT_GE(d.Within(v), q);
+    EXPECT_LT(d.Within(v - 1), q);
+  }
+  EXPECT_FALSE(d.Percentile(0.999999).has_value());  // carried only to p99
+  EXPECT_EQ(d.Within(0), 0.0);
+}
+
+TEST(DistributionTest, RefusesBonusGoals) {
+  EXPECT_THROW(AttemptsDistribution(*ParseGoal("bonus:50"), Policy{}, {}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace korvane::lab
