@@ -105,11 +105,15 @@ class Carrier {
   PaidDistribution Run(double unit, const CarryUntil& until) {
     Put(0, 0, 1.0);  // the roll
     const auto lastTick = static_cast<std::int64_t>(std::ceil(until.amount / unit));
-    for (std::int64_t tick = 0; tick < until.mostTicks && carried_ > kSpent; ++tick) {
+    const auto mostTicks = std::min(until.mostTicks, static_cast<std::int64_t>(until.mostWork / graph_.Size()));
+    std::int64_t tick = 0;
+    for (; tick < mostTicks && carried_ > kSpent; ++tick) {
       if (1.0 - carried_ >= until.chance && tick > lastTick) break;
       Advance(tick);
     }
-    return PaidDistribution(unit, std::move(byTick_), std::max(carried_, 0.0));
+    // Every mass still to arrive lands later than the last tick swept.
+    return PaidDistribution(unit, std::move(byTick_), std::max(carried_, 0.0),
+                            static_cast<double>(tick - 1) * unit);
   }
 
  private:
@@ -164,9 +168,16 @@ double PaidDistribution::Within(double amount) const {
   return sum;
 }
 
+std::optional<double> PaidDistribution::KnownWithin(double amount) const {
+  if (amount <= horizon_ || unresolved_ <= kSpent) return Within(amount);
+  return std::nullopt;
+}
+
 std::optional<double> PaidDistribution::Percentile(double q) const {
   double sum = 0;
   for (std::size_t t = 0; t < byTick_.size(); ++t) {
+    // Beyond the horizon more mass may still arrive.
+    if (static_cast<double>(t) * unit_ > horizon_ && unresolved_ > kSpent) break;
     sum += byTick_[t];
     if (sum >= q) return static_cast<double>(t) * unit_;
   }

@@ -10,6 +10,7 @@
 // within kMoneyTickError of a whole number (8236 两 is 14.999 ticks), so a
 // money figure read off this clock is within that share of the true one.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,11 +27,14 @@ inline constexpr double kMoneyTickError = 6.1e-5;
 
 class PaidDistribution {
  public:
-  PaidDistribution(double unit, std::vector<double> byTick, double unresolved)
-      : unit_(unit), byTick_(std::move(byTick)), unresolved_(unresolved) {}
+  PaidDistribution(double unit, std::vector<double> byTick, double unresolved, double horizon)
+      : unit_(unit), byTick_(std::move(byTick)), unresolved_(unresolved), horizon_(horizon) {}
 
   // Chance of reaching the goal having paid at most `amount`.
   double Within(double amount) const;
+  // Within(amount) where the mass was carried that far (or all of it
+  // resolved); nothing beyond.
+  std::optional<double> KnownWithin(double amount) const;
   // The smallest amount v with a chance of at least q of reaching the goal
   // within v; nothing when the carried mass does not reach q.
   std::optional<double> Percentile(double q) const;
@@ -43,6 +47,7 @@ class PaidDistribution {
   double unit_;                 // amount per tick
   std::vector<double> byTick_;  // chance of reaching the goal at each tick
   double unresolved_;
+  double horizon_;  // amount the clock was carried to
 };
 
 struct PaidDistributions {
@@ -56,11 +61,16 @@ struct CarryUntil {
   double chance = 0.99;
   double amount = 0;
   std::int64_t mostTicks = 4'000'000;
+  // Ticks times states carried at most: about ten seconds of work.
+  double mostWork = 1.5e9;
 };
 
 // The distributions under `policy` for a grade goal. Throws
 // std::invalid_argument for a bonus goal.
 PaidDistribution AttemptsDistribution(const Goal& goal, const Policy& policy, CarryUntil until);
 PaidDistribution MoneyDistribution(const Goal& goal, const Policy& policy, CarryUntil until);
+
+// The percentiles players ask for.
+inline constexpr std::array<double, 5> kReportedPercentiles{0.5, 0.75, 0.9, 0.95, 0.99};
 
 }  // namespace korvane::lab
