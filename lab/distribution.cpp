@@ -107,9 +107,12 @@ class Carrier {
     const auto lastTick = static_cast<std::int64_t>(std::ceil(until.amount / unit));
     const auto mostTicks = std::min(until.mostTicks, static_cast<std::int64_t>(until.mostWork / graph_.Size()));
     std::int64_t tick = 0;
+    double settled = 0;  // chance of reaching the goal by the tick before
     for (; tick < mostTicks && carried_ > kSpent; ++tick) {
-      if (1.0 - carried_ >= until.chance && tick > lastTick) break;
+      if (settled >= until.chance && tick > lastTick) break;
       Advance(tick);
+      // Later attempts land later: this tick's chance is complete now.
+      if (static_cast<std::size_t>(tick) < byTick_.size()) settled += byTick_[static_cast<std::size_t>(tick)];
     }
     // Every mass still to arrive lands later than the last tick swept.
     return PaidDistribution(unit, std::move(byTick_), std::max(carried_, 0.0),
