@@ -24,8 +24,15 @@ QPushButton* QtDialogView::Button(Command command) const {
   return nullptr;
 }
 
+// Qt hands the focus of a button being disabled to the next one in the Tab
+// chain: after the eighth star that is 回退, and the next Space would revert
+// with nothing ticked. The dialog takes the focus itself instead, where Space
+// and Enter do nothing, and keeps it when the window is activated again.
 void QtDialogView::EnableCommand(Command command, bool enabled) {
-  if (QPushButton* button = Button(command)) button->setEnabled(enabled);
+  QPushButton* button = Button(command);
+  if (button == nullptr) return;
+  if (!enabled && dialog_.focusWidget() == button) dialog_.setFocus(Qt::OtherFocusReason);
+  button->setEnabled(enabled);
 }
 
 void QtDialogView::SetMoneyText(const std::string& text) {

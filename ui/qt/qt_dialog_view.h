@@ -34,6 +34,8 @@ class QtDialogView final : public DialogView {
   void SetMessageSink(MessageSink sink) { messages_ = std::move(sink); }
   void SetClock(SecondsClock clock) { clock_ = std::move(clock); }
 
+  // Disabling the button that has the focus leaves the focus on the dialog
+  // itself, never on another command.
   void EnableCommand(Command command, bool enabled) override;
   void SetMoneyText(const std::string& text) override;
   void ShowMessage(const std::string& text) override;

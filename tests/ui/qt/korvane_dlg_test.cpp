@@ -325,6 +325,75 @@ TEST_F(KorvaneDlgTest, EnterPressesTheFocusedButton) {
   EXPECT_EQ(Weapon().attempts, 1);
 }
 
+// How the player reaches the eighth star, and whether the window loses and
+// regains activation (another window on top, a message box) before the keys.
+struct EighthStarCase {
+  const char* name;
+  bool byKeyboard;
+  bool activateAgain;
+};
+
+void PrintTo(const EighthStarCase& c, std::ostream* os) { *os << c.name; }
+
+class EighthStarKeysTest : public KorvaneDlgTest,
+                           public testing::WithParamInterface<EighthStarCase> {
+ protected:
+  // Keys go where the application sends them: to the focus widget.
+  static void Press(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+  }
+  void ReachEightStars() {
+    if (!GetParam().byKeyboard) return RollAndEnhance(kMaxStars);
+    Button(kRollId)->setFocus();
+    Press(Qt::Key_Space);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Button(kEnhanceId));
+    for (int star = 0; star < kMaxStars; ++star) Press(Qt::Key_Space);
+  }
+  void ActivateAgain() {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.hide();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  }
+};
+
+// The button that had the focus is disabled at eight stars; a key must not
+// reach the revert button next to it and drop every star.
+TEST_P(EighthStarKeysTest, SpaceAndEnterChangeNothing) {
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  ReachEightStars();
+  ASSERT_EQ(Weapon().starLevel, kMaxStars);
+  if (GetParam().activateAgain) ActivateAgain();
+  const WeaponState weapon = Weapon();
+  const EnableStates states = States();
+  const QString money = MoneyBox()->text();
+  for (QPushButton* command : {Button(kRollId), Button(kEnhanceId), Button(kRevertId)}) {
+    EXPECT_NE(QApplication::focusWidget(), command) << command->text().toStdString();
+  }
+  Press(Qt::Key_Space);
+  Press(Qt::Key_Return);
+  Press(Qt::Key_Enter);
+  EXPECT_EQ(Weapon(), weapon);
+  EXPECT_EQ(States(), states);
+  EXPECT_EQ(MoneyBox()->text(), money);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EighthStarKeysTest,
+    testing::Values(EighthStarCase{"ClickedEightTimes", false, false},
+                    EighthStarCase{"PressedEightTimes", true, false},
+                    EighthStarCase{"ClickedThenWindowActivatedAgain", false, true}),
+    [](const testing::TestParamInfo<EighthStarCase>& c) { return c.param.name; });
+
 TEST_F(KorvaneDlgTest, EscapeClosesTheDialog) {
   QTest::keyClick(dialog.get(), Qt::Key_Escape);
   EXPECT_FALSE(dialog->isVisible());
