@@ -23,6 +23,9 @@ void QtStarBoxes::Recreate() {
     box->setObjectName(QStringLiteral("star_box_%1").arg(kFirstStarBoxId + i));
     box->setGeometry(100, 100, 20, 20);
     box->hide();
+    // No tab stop: Tab walks the buttons and the money box; a click still
+    // gives a box the focus, and Space then toggles it.
+    box->setFocusPolicy(Qt::ClickFocus);
     // clicked, not toggled: ticks set by the handlers must not count as clicks.
     QObject::connect(box, &QCheckBox::clicked, [this] { onClicked_(); });
     boxes_[static_cast<std::size_t>(i)] = box;

@@ -22,7 +22,7 @@ class QtStarBoxes {
   QtStarBoxes& operator=(const QtStarBoxes&) = delete;
 
   // Destroys the present boxes and creates eight new ones at (100, 100),
-  // 20 x 20: hidden, unticked and enabled.
+  // 20 x 20: hidden, unticked, enabled and out of the Tab order.
   void Recreate();
   void Destroy();
   bool Exist() const { return boxes_[0] != nullptr; }

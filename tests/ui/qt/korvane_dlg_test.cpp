@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,20 @@ INSTANTIATE_TEST_SUITE_P(
                     EighthStarCase{"PressedEightTimes", true, false},
                     EighthStarCase{"ClickedThenWindowActivatedAgain", false, true}),
     [](const testing::TestParamInfo<EighthStarCase>& c) { return c.param.name; });
+
+TEST_F(KorvaneDlgTest, TabWalksTheEnabledButtonsAndTheMoneyBoxButNoStarBox) {
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  RollAndEnhance(3);
+  ASSERT_TRUE(Box(2)->isVisible());
+  std::set<QString> reached;
+  for (int press = 0; press < 12; ++press) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached.insert(QApplication::focusWidget()->objectName());
+  }
+  EXPECT_EQ(reached, (std::set<QString>{ControlName(kEnhanceId), ControlName(kRevertId),
+                                        ControlName(kMoneyBoxId), ControlName(kStatisticsId)}));
+}
 
 TEST_F(KorvaneDlgTest, EscapeClosesTheDialog) {
   QTest::keyClick(dialog.get(), Qt::Key_Escape);
