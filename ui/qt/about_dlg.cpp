@@ -3,7 +3,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/qt/app_icon.h"
@@ -21,7 +20,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   auto* name = new QLabel(QStringLiteral("Korvane，%1 版").arg(ApplicationVersion()), this);
   name->setObjectName(QStringLiteral("about_name"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
   auto* row = new QHBoxLayout;

@@ -1,6 +1,9 @@
 #include "ui/qt/korvane_app.h"
 
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
 
 #include "ui/qt/about_dlg.h"
 #include "ui/qt/app_icon.h"
@@ -25,11 +28,20 @@ void SetDialogFont(QApplication& app) {
 
 }  // namespace
 
+bool InstallQtChineseTexts(QApplication& app, const QString& directory) {
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qtbase_zh_CN"), directory)) return false;
+  translator->setParent(&app);
+  return QCoreApplication::installTranslator(translator.release());
+}
+
 void SetUpApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("Korvane"));
   QApplication::setApplicationVersion(ApplicationVersion());
   QApplication::setWindowIcon(MakeAppIcon());
   SetDialogFont(app);
+  // Missing translations are no error: the boxes then read "OK".
+  InstallQtChineseTexts(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 CKorvaneApp::CKorvaneApp(int& argc, char** argv) : app_(argc, argv) { SetUpApplication(app_); }

@@ -10,9 +10,15 @@
 
 namespace korvane {
 
-// Name "Korvane" (the caption of message boxes), version, icon and a font
-// that renders every Chinese text of the dialog.
+// Name "Korvane" (the caption of message boxes), version, icon, a font that
+// renders every Chinese text of the dialog, and Qt's own Chinese texts for
+// its standard buttons. Call before the first widget.
 void SetUpApplication(QApplication& app);
+
+// Installs Qt's own Chinese texts ("确定" for OK) from qtbase_zh_CN.qm in
+// `directory`, owned by `app`. Returns false and changes nothing when the file
+// is missing or unreadable: the standard buttons then keep Qt's English texts.
+bool InstallQtChineseTexts(QApplication& app, const QString& directory);
 
 class CKorvaneApp {
  public:
