@@ -58,9 +58,7 @@ std::optional<std::string> ScriptRunner::Roll(const Args& args) {
     if (!parsed) return "SEED must be a whole number from 0 to 4294967295, not '" + args[0] + "'";
     seed = static_cast<std::uint32_t>(*parsed);
   }
-  if (!handlers_.IsEnabled(Command::Roll)) {
-    return "roll is not offered after the first enhancement: the run keeps its weapon";
-  }
+  if (auto refused = handlers_.Refusal(Command::Roll)) return refused;
   view_.SetNextSeed(seed);
   handlers_.OnRoll();
   return std::nullopt;
@@ -68,17 +66,13 @@ std::optional<std::string> ScriptRunner::Roll(const Args& args) {
 
 std::optional<std::string> ScriptRunner::Enhance(const Args& args) {
   if (auto e = NoArguments("enhance", args)) return e;
-  if (handlers_.IsEnabled(Command::Enhance)) {
-    handlers_.OnEnhance();
-    return std::nullopt;
-  }
-  if (handlers_.Weapon().starLevel == kMaxStars) return "the weapon already holds eight stars";
-  return "enhance needs a rolled weapon: roll first";
+  if (auto refused = handlers_.Refusal(Command::Enhance)) return refused;
+  handlers_.OnEnhance();
+  return std::nullopt;
 }
 
 std::optional<std::string> ScriptRunner::Revert(const Args& args) {
-  if (!handlers_.IsEnabled(Command::Revert))
-    return "revert is offered from the first enhancement on";
+  if (auto refused = handlers_.Refusal(Command::Revert)) return refused;
   if (args.size() > kMaxKeptStars) return "at most four stars can be kept";
   const int level = handlers_.Weapon().starLevel;
   std::set<int> slots;
@@ -97,7 +91,8 @@ std::optional<std::string> ScriptRunner::Revert(const Args& args) {
 
 std::optional<std::string> ScriptRunner::Stats(const Args& args) {
   if (auto e = NoArguments("stats", args)) return e;
-  if (!handlers_.OnStatistics()) return "statistics are offered from the first enhancement on";
+  if (auto refused = handlers_.Refusal(Command::Statistics)) return refused;
+  handlers_.OnStatistics();
   return std::nullopt;
 }
 

@@ -9,22 +9,20 @@ namespace korvane {
 DialogHandlers::DialogHandlers(DialogView& view, WeaponPictures& pictures)
     : view_(view), pictures_(pictures) {}
 
-void DialogHandlers::Enable(Command command, bool enabled) {
-  states_.Set(command, enabled);
-  view_.EnableCommand(command, enabled);
+void DialogHandlers::Apply(ControlEvent event, Command command) {
+  if (const std::optional<bool> enabled = states_.Apply(event, command)) {
+    view_.EnableCommand(command, *enabled);
+  }
 }
 
 void DialogHandlers::OnInitDialog() {
   view_.SetMoneyText("0");
-  Enable(Command::Roll, true);
-  Enable(Command::Revert, false);
-  Enable(Command::Enhance, false);
-  Enable(Command::Statistics, false);
+  for (Command command : kCommands) Apply(ControlEvent::StartUp, command);
 }
 
 bool DialogHandlers::OnRoll() {
   if (!IsEnabled(Command::Roll)) return false;
-  Enable(Command::Enhance, true);
+  Apply(ControlEvent::Roll, Command::Enhance);
   view_.RecreateStarBoxes();
   rng_.Seed(view_.NowSeconds());
   pictures_.Load(view_);
@@ -35,18 +33,18 @@ bool DialogHandlers::OnRoll() {
   return true;
 }
 
+// Enhance is offered only below eight stars, so every attempt adds a star.
 bool DialogHandlers::OnEnhance() {
   if (!IsEnabled(Command::Enhance)) return false;
-  Enable(Command::Statistics, true);
+  const ControlEvent event = EnhancementEvent(weapon_.starLevel + 1);
+  Apply(event, Command::Statistics);
   ChargeEnhancement(weapon_);
   view_.SetMoneyText(MoneyText(weapon_.moneySpent));
-  Enable(Command::Roll, false);  // one weapon per run from the first attempt on
-  if (weapon_.starLevel < kMaxStars) {
-    AddStar(weapon_, rng_);
-    pictures_.Compose(weapon_, view_);
-  }
-  if (weapon_.starLevel > 0) Enable(Command::Revert, true);
-  if (weapon_.starLevel == kMaxStars) Enable(Command::Enhance, false);
+  Apply(event, Command::Roll);
+  AddStar(weapon_, rng_);
+  pictures_.Compose(weapon_, view_);
+  Apply(event, Command::Revert);
+  Apply(event, Command::Enhance);
   pictures_.Present(view_);
   return true;
 }
@@ -60,7 +58,7 @@ bool DialogHandlers::OnRevert() {
   ResetBoxesAfterRevert(weapon_.starLevel);
   pictures_.Compose(weapon_, view_);
   pictures_.Present(view_);
-  Enable(Command::Enhance, true);
+  Apply(ControlEvent::Revert, Command::Enhance);
   return true;
 }
 
@@ -82,7 +80,7 @@ int DialogHandlers::CountTickedBoxes() const {
 
 void DialogHandlers::OnStarCheck() {
   if (CountTickedBoxes() <= kMaxKeptStars) {
-    Enable(Command::Revert, true);
+    Apply(ControlEvent::StarTicked, Command::Revert);
     return;
   }
   view_.ShowMessage(kTooManyTicksMessage);

@@ -33,11 +33,14 @@ class DialogHandlers {
   void OnStarCheck();
 
   bool IsEnabled(Command command) const { return states_.IsEnabled(command); }
+  // Why the dialog does not offer the command now, or nothing while it does.
+  std::optional<std::string> Refusal(Command command) const { return states_.Refusal(command); }
   const ControlStates& States() const { return states_; }
   const WeaponState& Weapon() const { return weapon_; }
 
  private:
-  void Enable(Command command, bool enabled);
+  // Sets the command as the control table says for the event, on the window too.
+  void Apply(ControlEvent event, Command command);
   int CountTickedBoxes() const;
   void ResetBoxesAfterRevert(int kept);
 

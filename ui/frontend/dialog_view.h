@@ -4,6 +4,7 @@
 // may do to the dialog. The Qt dialog implements it for real; tests and the
 // scripted simulator implement it without a display or a modal loop.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,9 @@
 namespace korvane {
 
 enum class Command { Roll, Enhance, Revert, Statistics };
+inline constexpr int kCommandCount = 4;
+inline constexpr std::array<Command, kCommandCount> kCommands{Command::Roll, Command::Enhance,
+                                                              Command::Revert, Command::Statistics};
 
 inline constexpr int kStarBoxCount = 8;
 
