@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "imaging/image_assets.h"
-#include "ui/frontend/imaging_pictures.h"
+#include "ui/pictures/imaging_pictures.h"
 #include "ui/qt/korvane_app.h"
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "imaging/image_assets.h"
+#include "imaging/layout.h"
 #include "imaging/presenter.h"
 #include "imaging/weapon_render.h"
 
@@ -46,8 +47,8 @@ void BM_ComposeAndStretch(benchmark::State& bench) {
   NoBoxes boxes;
   for (auto _ : bench) {
     RenderWeaponImages(weapon, assets, boxes);
-    benchmark::DoNotOptimize(StretchToClient(assets.panel, 850, 670).data);
-    benchmark::DoNotOptimize(StretchToClient(assets.property, 850, 670).data);
+    benchmark::DoNotOptimize(StretchToClient(assets.panel, kClientWidth, kClientHeight).data);
+    benchmark::DoNotOptimize(StretchToClient(assets.property, kClientWidth, kClientHeight).data);
   }
 }
 BENCHMARK(BM_ComposeAndStretch)->Unit(benchmark::kMicrosecond);

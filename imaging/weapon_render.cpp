@@ -10,12 +10,11 @@ namespace korvane {
 namespace {
 
 constexpr int kItalicSimplex = cv::FONT_HERSHEY_SIMPLEX | cv::FONT_ITALIC;
+constexpr double kLuckScale = 0.8;
+constexpr int kLuckThickness = 2;
 constexpr int kAttackAttribute = 0;
 constexpr int kFixedLineAttribute = 7;
 constexpr int kFirstRolledLine = 2;
-constexpr int kLineStep = 16;
-constexpr int kGainStep = 18;
-constexpr int kBlockGap = 10;
 
 enum LabelSetIndex { kBesideGreen = 0, kBesideYellow = 1, kBesideRed = 2 };
 
@@ -65,56 +64,64 @@ std::int32_t GainTotal(const WeaponState& state, int attribute) {
   return total;
 }
 
-// The lines that do not depend on which attributes are open, attack included.
+// One panel line: the text with its baseline at `baseline`, then the strip
+// over it.
+void DrawLine(ImageAssets& a, const std::string& text, int baseline, const cv::Scalar& colour,
+              const cv::Mat& label) {
+  Text(a.panel, text, {kValueX, baseline}, colour);
+  PasteImage(a.panel, label, kLabelX, baseline - kLabelAboveBaseline);
+}
+
+// The lines that do not depend on which attributes are open.
 void DrawFixedLines(const WeaponState& state, ImageAssets& a) {
-  cv::Mat& p = a.panel;
-  Text(p, "+320", {11, 148}, kGreen);
-  PasteImage(p, Label(a, kBesideGreen, kFixedLineAttribute), 70, 137);
-  Text(p, Plus(state.baseValue[0]), {11, 164}, kGreen);
-  PasteImage(p, Label(a, kBesideGreen, 0), 70, 153);
-  Text(p, Plus(state.baseValue[1]), {11, 180}, kGreen);
-  PasteImage(p, Label(a, kBesideGreen, 1), 70, 169);
+  int baseline = kFixedLineBaseline;
+  DrawLine(a, "+320", baseline, kGreen, Label(a, kBesideGreen, kFixedLineAttribute));
+  for (int i : {0, 1}) {
+    baseline += kLineStep;
+    DrawLine(a, Plus(state.baseValue[i]), baseline, kGreen, Label(a, kBesideGreen, i));
+  }
 }
 
 void DrawRolledLines(const WeaponState& state, ImageAssets& a) {
-  int y = 201;
+  int y = kRolledLinesTop;
   for (int i = kFirstRolledLine; i < kAttributeCount; ++i) {
     if (!state.rolledOpen[i]) continue;
     y += kLineStep;
-    Text(a.panel, Plus(state.baseValue[i]), {11, y + 11}, kDarkYellow);
-    PasteImage(a.panel, Label(a, kBesideYellow, i), 70, y);
+    DrawLine(a, Plus(state.baseValue[i]), y + kLabelAboveBaseline, kDarkYellow,
+             Label(a, kBesideYellow, i));
   }
 }
 
 void DrawAttackLine(const WeaponState& state, ImageAssets& a) {
   const std::int32_t sum = BonusSum(state);
   const std::string text = Plus(AttackWithBonus(sum)) + "       " + Plus(sum) + "%";
-  Text(a.panel, text, {11, 132}, kGreen);
-  PasteImage(a.panel, Label(a, kBesideGreen, kAttackAttribute), 70, 121);
+  DrawLine(a, text, kAttackBaseline, kGreen, Label(a, kBesideGreen, kAttackAttribute));
 }
 
 void DrawGainTotals(const WeaponState& state, ImageAssets& a) {
-  int y = 288;
+  int y = kGainLinesTop;
   for (int i = 0; i < kAttributeCount; ++i) {
     if (!state.open[i]) continue;
     const std::int32_t total = GainTotal(state, i);
     if (total == 0) continue;
-    Text(a.panel, Plus(total), {11, y + 12}, kRed);
-    PasteImage(a.panel, Label(a, kBesideRed, i), 80, y);
+    Text(a.panel, Plus(total), {kValueX, y + kGainLabelAboveBaseline}, kRed);
+    PasteImage(a.panel, Label(a, kBesideRed, i), kGainLabelX, y);
     y += kLineStep;
   }
 }
 
 void ComposePanel(const WeaponState& state, ImageAssets& a) {
   if (!Drawable(a.panel)) return;
-  Clear(a.panel, {1, 116}, {800, 800}, a.background);
+  Clear(a.panel, {kPanelClearLeft, kPanelClearTop}, {kPanelClearRight, kPanelClearBottom},
+        a.background);
   DrawFixedLines(state, a);
   DrawRolledLines(state, a);
   DrawAttackLine(state, a);
-  Clear(a.panel, {1, 280}, {200, 900}, a.background);
+  Clear(a.panel, {kPanelClearLeft, kGainClearTop}, {kGainClearRight, kGainClearBottom},
+        a.background);
   DrawGainTotals(state, a);
   for (int k = 0; k < state.starLevel; ++k) {
-    PasteImage(a.panel, Icon(a, state.stars[k].grade), 10 + 25 * k, 480);
+    PasteImage(a.panel, Icon(a, state.stars[k].grade), kIconRowX + kIconStep * k, kIconRowY);
   }
 }
 
@@ -126,20 +133,23 @@ void PlaceStarBox(StarBoxes& boxes, int box, int rowY) {
 
 // The rowY of the block after a star's: 28 rows plus 18 per gain.
 int NextBlockRow(const StarSlot& star, int rowY) {
-  return rowY + kGainStep + kGainStep * star.gains.size() + kBlockGap;
+  return rowY + kStarLineStep + kStarLineStep * star.gains.size() + kStarBlockGap;
+}
+
+// One line of a star's block, the bonus line or a gain line.
+void DrawStarLine(ImageAssets& a, const std::string& text, int lineY, const cv::Mat& label) {
+  Text(a.property, text, {kStarTextX, lineY + kStarTextBaselineBelow}, kYellow);
+  PasteImage(a.property, label, kStarLabelX, lineY + kStarLabelBelow);
 }
 
 // One star's block: icon, bonus line and one line per gain.
 void DrawStarBlock(const StarSlot& star, int rowY, ImageAssets& a) {
-  cv::Mat& p = a.property;
-  PasteImage(p, Icon(a, star.grade), 10, rowY);
-  Text(p, Plus(star.bonus) + "%", {40, rowY + 16}, kYellow);
-  PasteImage(p, Label(a, kBesideYellow, kAttackAttribute), 120, rowY + 4);
-  int lineY = rowY + kGainStep;
+  PasteImage(a.property, Icon(a, star.grade), kStarIconX, rowY);
+  DrawStarLine(a, Plus(star.bonus) + "%", rowY, Label(a, kBesideYellow, kAttackAttribute));
+  int lineY = rowY + kStarLineStep;
   for (const AttributeGain& gain : star.gains) {
-    Text(p, Plus(gain.amount), {40, lineY + 16}, kYellow);
-    PasteImage(p, Label(a, kBesideYellow, gain.attribute), 120, lineY + 4);
-    lineY += kGainStep;
+    DrawStarLine(a, Plus(gain.amount), lineY, Label(a, kBesideYellow, gain.attribute));
+    lineY += kStarLineStep;
   }
 }
 
@@ -149,7 +159,8 @@ void ComposeStarList(const WeaponState& state, ImageAssets& a, StarBoxes& boxes)
   const bool drawable = Drawable(a.property);
   if (drawable) {
     Clear(a.property, {0, 0}, {a.property.cols, a.property.rows}, a.background);
-    Text(a.property, "LUCK:  " + std::to_string(state.luck), {10, 30}, kWhite, 0.8, 2);
+    Text(a.property, "LUCK:  " + std::to_string(state.luck), {kLuckX, kLuckBaseline}, kWhite,
+         kLuckScale, kLuckThickness);
   }
   int rowY = kStarListTop;
   for (int k = 0; k < state.starLevel; ++k) {
@@ -161,7 +172,7 @@ void ComposeStarList(const WeaponState& state, ImageAssets& a, StarBoxes& boxes)
 
 }  // namespace
 
-int StarBoxY(int rowY) { return static_cast<int>(rowY * 1.2 + 4.0); }
+int StarBoxY(int rowY) { return static_cast<int>(rowY * kStarBoxRowScale + kStarBoxRowOffset); }
 
 std::int32_t AttackWithBonus(std::int32_t bonusSum) { return (100 + bonusSum) * kBaseAttack / 100; }
 

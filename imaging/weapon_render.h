@@ -7,6 +7,7 @@
 // composition runs without a window.
 
 #include "imaging/image_assets.h"
+#include "imaging/layout.h"
 #include "imaging/window_types.h"
 #include "model/weapon_state.h"
 
@@ -27,11 +28,6 @@ inline const cv::Scalar kDarkYellow(0, 200, 200);
 inline const cv::Scalar kRed(0, 0, 255);
 inline const cv::Scalar kWhite(255, 255, 255);
 inline const cv::Scalar kYellow(0, 255, 255);
-
-// Where star k's block begins in the star list; the first star at row 50.
-inline constexpr int kStarListTop = 50;
-inline constexpr int kStarBoxX = 310;
-inline constexpr int kStarBoxSize = 20;
 
 // The check box row beside a star block that starts at rowY: rowY * 1.2 + 4,
 // truncated, because the property picture is painted stretched.

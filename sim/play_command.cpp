@@ -7,7 +7,7 @@
 #include "imaging/picture_export.h"
 #include "sim/commands.h"
 #include "sim/script_runner.h"
-#include "ui/frontend/imaging_pictures.h"
+#include "ui/pictures/imaging_pictures.h"
 
 namespace korvane {
 

@@ -18,7 +18,7 @@ void ScriptView::RecreateStarBoxes() {
   boxesExist_ = true;
   ticked_.fill(false);
   shown_.fill(false);
-  rects_.fill(BoxRect{100, 100, 20, 20});
+  rects_.fill(StarBoxPlace{100, 100, 20, 20});
 }
 
 std::optional<std::string> ScriptView::TakeMessage() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "imaging/layout.h"
 #include "ui/frontend/dialog_view.h"
 
 namespace korvane {
@@ -24,12 +25,12 @@ class ScriptView final : public DialogView {
   bool IsStarBoxTicked(int box) const override { return ticked_[box]; }
   void SetStarBoxTicked(int box, bool ticked) override { ticked_[box] = ticked; }
   void ShowStarBox(int box, bool shown) override { shown_[box] = shown; }
-  void MoveStarBox(int box, BoxRect rect) override { rects_[box] = rect; }
+  void MoveStarBox(int box, StarBoxPlace place) override { rects_[box] = place; }
   void EnableStarBox(int, bool) override {}
 
-  int ClientWidth() const override { return 850; }
-  int ClientHeight() const override { return 670; }
-  void PresentPixels(int, int, const BgrPixels&) override {}
+  int ClientWidth() const override { return kClientWidth; }
+  int ClientHeight() const override { return kClientHeight; }
+  void PresentPixels(int, int, const BgrImageView&) override {}
 
   // The next clock reading; without one the clock is the system's.
   void SetNextSeed(std::optional<std::uint32_t> seed) { nextSeed_ = seed; }
@@ -39,7 +40,7 @@ class ScriptView final : public DialogView {
   const std::string& MoneyText() const { return moneyText_; }
   bool BoxesExist() const { return boxesExist_; }
   bool IsStarBoxShown(int box) const { return shown_[box]; }
-  BoxRect StarBoxRect(int box) const { return rects_[box]; }
+  StarBoxPlace StarBoxRect(int box) const { return rects_[box]; }
 
  private:
   std::string moneyText_;
@@ -48,7 +49,7 @@ class ScriptView final : public DialogView {
   bool boxesExist_ = false;
   std::array<bool, kStarBoxCount> ticked_{};
   std::array<bool, kStarBoxCount> shown_{};
-  std::array<BoxRect, kStarBoxCount> rects_{};
+  std::array<StarBoxPlace, kStarBoxCount> rects_{};
 };
 
 }  // namespace korvane

@@ -19,14 +19,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "imaging/layout.h"
+
 namespace {
 
 const QColor kBackground(22, 28, 40);
 const QColor kFrameGold(196, 158, 82);
 const QColor kFrameDark(92, 72, 40);
-constexpr int kCanvasWidth = 283;
-constexpr int kCanvasHeight = 558;  // the dialog stretches it by 1.2 to ~670
-constexpr int kTitleBottom = 116;   // the composition clears from this row down
+using korvane::kCanvasHeight;
+using korvane::kCanvasWidth;
+// The title sits above the rows the composition clears.
+using korvane::kPanelClearTop;
 constexpr int kJpegQuality = 95;
 
 const std::array<QString, 12> kAttributeNames{
@@ -101,10 +104,10 @@ void DrawSword(QPainter& p, const QRectF& box) {
 }
 
 void DrawTitleBand(QPainter& p, int width) {
-  QLinearGradient band(0, 0, 0, kTitleBottom);
+  QLinearGradient band(0, 0, 0, kPanelClearTop);
   band.setColorAt(0, QColor(58, 70, 102));
   band.setColorAt(1, kBackground);
-  p.fillRect(QRect(0, 0, width, kTitleBottom), band);
+  p.fillRect(QRect(0, 0, width, kPanelClearTop), band);
 }
 
 void DrawWeaponTitle(QPainter& p) {
@@ -142,7 +145,7 @@ QImage Panel() {
   p.setRenderHint(QPainter::Antialiasing);
   DrawTitleBand(p, image.width());
   DrawWeaponTitle(p);
-  DrawSeparator(p, kTitleBottom - 5, image.width());
+  DrawSeparator(p, kPanelClearTop - 5, image.width());
   DrawFrame(p, image.rect());
   // Column 0 is never cleared: a gold edge all the way down.
   p.fillRect(QRect(0, 0, 1, image.height()), kFrameGold);

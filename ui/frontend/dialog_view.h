@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "imaging/window_types.h"
+#include "imaging/window_types.h"  // the same plain values the imaging hands out
 
 namespace korvane {
 
@@ -18,10 +18,6 @@ inline constexpr std::array<Command, kCommandCount> kCommands{Command::Roll, Com
                                                               Command::Revert, Command::Statistics};
 
 inline constexpr int kStarBoxCount = 8;
-
-// The window takes the same plain values the imaging layer hands out.
-using BoxRect = StarBoxPlace;
-using BgrPixels = BgrImageView;
 
 class DialogView {
  public:
@@ -39,14 +35,14 @@ class DialogView {
   virtual bool IsStarBoxTicked(int box) const = 0;
   virtual void SetStarBoxTicked(int box, bool ticked) = 0;
   virtual void ShowStarBox(int box, bool shown) = 0;
-  virtual void MoveStarBox(int box, BoxRect rect) = 0;
+  virtual void MoveStarBox(int box, StarBoxPlace place) = 0;
   virtual void EnableStarBox(int box, bool enabled) = 0;
 
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
   // Paints pixels with their top-left corner at (x, y) of the client area and
   // keeps them there until painted over.
-  virtual void PresentPixels(int x, int y, const BgrPixels& pixels) = 0;
+  virtual void PresentPixels(int x, int y, const BgrImageView& pixels) = 0;
 };
 
 }  // namespace korvane

@@ -51,8 +51,8 @@ void QtDialogView::SetStarBoxTicked(int box, bool ticked) { boxes_.SetTicked(box
 
 void QtDialogView::ShowStarBox(int box, bool shown) { boxes_.Show(box, shown); }
 
-void QtDialogView::MoveStarBox(int box, BoxRect rect) {
-  boxes_.Move(box, QRect(rect.x, rect.y, rect.width, rect.height));
+void QtDialogView::MoveStarBox(int box, StarBoxPlace place) {
+  boxes_.Move(box, QRect(place.x, place.y, place.width, place.height));
 }
 
 void QtDialogView::EnableStarBox(int box, bool enabled) { boxes_.Enable(box, enabled); }
@@ -61,7 +61,7 @@ int QtDialogView::ClientWidth() const { return dialog_.width(); }
 
 int QtDialogView::ClientHeight() const { return dialog_.height(); }
 
-void QtDialogView::PresentPixels(int x, int y, const BgrPixels& pixels) {
+void QtDialogView::PresentPixels(int x, int y, const BgrImageView& pixels) {
   surface_.Present(x, y, pixels);
 }
 

@@ -45,12 +45,12 @@ class QtDialogView final : public DialogView {
   bool IsStarBoxTicked(int box) const override;
   void SetStarBoxTicked(int box, bool ticked) override;
   void ShowStarBox(int box, bool shown) override;
-  void MoveStarBox(int box, BoxRect rect) override;
+  void MoveStarBox(int box, StarBoxPlace place) override;
   void EnableStarBox(int box, bool enabled) override;
 
   int ClientWidth() const override;
   int ClientHeight() const override;
-  void PresentPixels(int x, int y, const BgrPixels& pixels) override;
+  void PresentPixels(int x, int y, const BgrImageView& pixels) override;
 
   const QtStarBoxes& Boxes() const { return boxes_; }
 

@@ -13,7 +13,7 @@ QtPictureSurface::QtPictureSurface(QWidget& parent, QSize size)
   lower();
 }
 
-void QtPictureSurface::Present(int x, int y, const BgrPixels& pixels) {
+void QtPictureSurface::Present(int x, int y, const BgrImageView& pixels) {
   if (pixels.data == nullptr || pixels.width <= 0 || pixels.height <= 0) return;
   // Wraps the caller's rows without copying; they are only valid during this call.
   const QImage source(pixels.data, pixels.width, pixels.height, pixels.stride,

@@ -22,7 +22,7 @@ class QtPictureSurface final : public QWidget {
 
   // Copies the pixels with their top-left corner at (x, y), clipped to the
   // surface; untouched areas keep what was presented before.
-  void Present(int x, int y, const BgrPixels& pixels);
+  void Present(int x, int y, const BgrImageView& pixels);
 
   // What the surface holds; transparent where nothing was presented.
   const QImage& Backing() const { return backing_; }

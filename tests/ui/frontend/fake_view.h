@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/layout.h"
 #include "ui/frontend/dialog_view.h"
 #include "ui/frontend/weapon_pictures.h"
 
@@ -60,11 +61,11 @@ class FakeView final : public DialogView {
   bool IsStarBoxTicked(int box) const override { return ticked[box]; }
   void SetStarBoxTicked(int box, bool on) override { ticked[box] = on; }
   void ShowStarBox(int box, bool on) override { shown[box] = on; }
-  void MoveStarBox(int, BoxRect) override {}
+  void MoveStarBox(int, StarBoxPlace) override {}
   void EnableStarBox(int, bool) override {}
-  int ClientWidth() const override { return 850; }
-  int ClientHeight() const override { return 670; }
-  void PresentPixels(int, int, const BgrPixels&) override {}
+  int ClientWidth() const override { return kClientWidth; }
+  int ClientHeight() const override { return kClientHeight; }
+  void PresentPixels(int, int, const BgrImageView&) override {}
 };
 
 // Shows the boxes of the held stars, as composing does.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/frontend/imaging_pictures.h"
+#include "ui/pictures/imaging_pictures.h"
 #include "ui/qt/dialog_template.h"
 #include "ui/qt/korvane_dlg.h"
 

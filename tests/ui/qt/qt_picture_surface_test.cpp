@@ -23,7 +23,7 @@ struct Block {
     pixels = {width, height, stride, bytes.data()};
   }
   std::vector<std::uint8_t> bytes;
-  BgrPixels pixels;
+  BgrImageView pixels;
 };
 
 class QtPictureSurfaceTest : public testing::Test {
@@ -57,7 +57,7 @@ TEST_F(QtPictureSurfaceTest, ClipsAtTheEdgeAndKeepsEarlierPictures) {
 }
 
 TEST_F(QtPictureSurfaceTest, IgnoresEmptyPixels) {
-  surface.Present(0, 0, BgrPixels{});
+  surface.Present(0, 0, BgrImageView{});
   EXPECT_EQ(qAlpha(surface.Backing().pixel(0, 0)), 0);
 }
 

@@ -1,15 +1,14 @@
-#include "ui/frontend/imaging_pictures.h"
+#include "ui/pictures/imaging_pictures.h"
 
 #include <utility>
 
+#include "imaging/layout.h"
 #include "imaging/presenter.h"
 #include "imaging/weapon_render.h"
 
 namespace korvane {
 
 namespace {
-
-constexpr int kPropertyX = 330;
 
 class ViewStarBoxes final : public StarBoxes {
  public:
@@ -52,8 +51,8 @@ void ImagingPictures::Compose(const WeaponState& state, DialogView& view) {
 
 void ImagingPictures::Present(DialogView& view) {
   ViewSurface surface(view);
-  PresentImage(assets_.panel, surface, 0, 0);
-  PresentImage(assets_.property, surface, kPropertyX, 0);
+  PresentImage(assets_.panel, surface, kPanelX, kPicturesY);
+  PresentImage(assets_.property, surface, kPropertyX, kPicturesY);
 }
 
 }  // namespace korvane

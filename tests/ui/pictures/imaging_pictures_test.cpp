@@ -1,9 +1,10 @@
-#include "ui/frontend/imaging_pictures.h"
+#include "ui/pictures/imaging_pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "imaging/layout.h"
 #include "tests/imaging/temp_dir.h"
 
 namespace korvane {
@@ -20,11 +21,13 @@ class FakeView final : public DialogView {
   bool IsStarBoxTicked(int) const override { return false; }
   void SetStarBoxTicked(int, bool) override {}
   void ShowStarBox(int box, bool shown) override { shownBoxes.push_back({box, shown}); }
-  void MoveStarBox(int box, BoxRect rect) override { moves.push_back({box, rect.x, rect.y}); }
+  void MoveStarBox(int box, StarBoxPlace place) override {
+    moves.push_back({box, place.x, place.y});
+  }
   void EnableStarBox(int box, bool enabled) override { enabledBoxes.push_back({box, enabled}); }
-  int ClientWidth() const override { return 850; }
-  int ClientHeight() const override { return 670; }
-  void PresentPixels(int x, int y, const BgrPixels& p) override {
+  int ClientWidth() const override { return kClientWidth; }
+  int ClientHeight() const override { return kClientHeight; }
+  void PresentPixels(int x, int y, const BgrImageView& p) override {
     painted.push_back({x, y, p.width, p.height});
   }
 
@@ -60,7 +63,8 @@ TEST(ImagingPicturesTest, RealAssetsComposeAndPaintBothPicturesBesideTheirBoxes)
   EXPECT_EQ(view.moves, (std::vector<std::array<int, 3>>{{0, 310, 64}, {1, 310, 119}}));
   EXPECT_EQ(view.shownBoxes, (std::vector<std::pair<int, bool>>{{0, true}, {1, true}}));
   EXPECT_EQ(view.enabledBoxes, view.shownBoxes);
-  EXPECT_EQ(view.painted, (std::vector<std::array<int, 4>>{{0, 0, 283, 670}, {330, 0, 283, 670}}));
+  // Each picture a third of the 849 x 671 client area, the property picture at x 330.
+  EXPECT_EQ(view.painted, (std::vector<std::array<int, 4>>{{0, 0, 283, 671}, {330, 0, 283, 671}}));
   // The gold icon of star 1 sits at (35, 480) on the panel: warm, red above blue.
   const cv::Vec3b gold = pictures.Panel().at<cv::Vec3b>(480 + 12, 35 + 11);
   EXPECT_GT(gold[2], gold[0] + 80);
