@@ -86,8 +86,13 @@ void AddStar(WeaponState& s, StarGrade grade, int bonus, std::vector<AttributeGa
   for (const AttributeGain& g : gains) slot.gains.push_back(g);
 }
 
-// The weapon of the worked example: three stars over a roll with attributes 3 and 7.
-WeaponState WorkedExample() {
+// Three stars over a roll that opened attributes 3 (value 45) and 7 (value 250)
+// beside 0 (32) and 1 (34), at luck 40: a Silver +12 % with gains 5 on
+// attribute 3 and 6 on attribute 5, an Iron +7 % without gains, and a Copper
+// +9 % with 6 more on attribute 3. Bonuses sum to 28 %, so the attack is
+// 271 * 128 / 100 = 346; attribute 3 totals 11 over two stars; the blocks of
+// the star list start on rows 50, 114 (50 + 28 + 2 * 18) and 142.
+WeaponState ThreeStarWeapon() {
   WeaponState s;
   s.baseValue[0] = 32;
   s.baseValue[1] = 34;
@@ -123,8 +128,8 @@ class RenderTest : public ::testing::Test {
   RecordingBoxes boxes_;
 };
 
-TEST_F(RenderTest, WorkedExamplePanel) {
-  Render(WorkedExample());
+TEST_F(RenderTest, ThreeStarWeaponPanel) {
+  Render(ThreeStarWeapon());
   Expected want(loadedPanel_.clone());
   want.Clear(1, 116, 800, 800)
       .Text("+320", 11, 148, kGreenText)
@@ -159,8 +164,8 @@ TEST_F(RenderTest, WorkedExamplePanel) {
   EXPECT_EQ(assets_.panel.at<cv::Vec3b>(490, 84), kFillColour) << "no fourth icon";
 }
 
-TEST_F(RenderTest, WorkedExampleStarListAndBoxes) {
-  Render(WorkedExample());
+TEST_F(RenderTest, ThreeStarWeaponStarListAndBoxes) {
+  Render(ThreeStarWeapon());
   Expected want(loadedProperty_.clone());
   want.Clear(0, 0, 200, 600)
       .Text("LUCK:  40", 10, 30, kWhiteText, 0.8, 2)
@@ -184,7 +189,7 @@ TEST_F(RenderTest, WorkedExampleStarListAndBoxes) {
 }
 
 TEST_F(RenderTest, NoStarsLeaveAttackAtBaseAndNoIconsListOrBoxes) {
-  WeaponState s = WorkedExample();
+  WeaponState s = ThreeStarWeapon();
   s.starLevel = 0;
   s.luck = 0;
   Render(s);
@@ -296,8 +301,8 @@ TEST_F(RenderTest, RolledAttributeSevenStandsOnBothLinesAndStarOpenedOnlyOnGainL
 }
 
 TEST_F(RenderTest, SecondCallLeavesNoTraceOfTheFirst) {
-  Render(WorkedExample());
-  WeaponState fewer = WorkedExample();
+  Render(ThreeStarWeapon());
+  WeaponState fewer = ThreeStarWeapon();
   fewer.starLevel = 1;
   fewer.open[5] = 1;
   Render(fewer);
@@ -311,7 +316,7 @@ TEST_F(RenderTest, SecondCallLeavesNoTraceOfTheFirst) {
 TEST_F(RenderTest, EmptyCanvasesStayEmptyAndBoxesAreStillPlaced) {
   assets_.panel.release();
   assets_.property.release();
-  Render(WorkedExample());
+  Render(ThreeStarWeapon());
   EXPECT_TRUE(assets_.panel.empty());
   EXPECT_TRUE(assets_.property.empty());
   EXPECT_EQ(boxes_.calls, PlacedBoxes({64, 140, 174}));
@@ -322,7 +327,7 @@ TEST_F(RenderTest, UndersizedCanvasesAndMissingAssetsAreClippedNotOverrun) {
   assets_.property = cv::Mat(120, 130, CV_8UC3, cv::Scalar(testing::kPropertyColour));
   assets_.starIcons[2].release();
   assets_.labelSets[1][3].release();
-  Render(WorkedExample());
+  Render(ThreeStarWeapon());
   EXPECT_EQ(assets_.panel.size(), cv::Size(100, 300));
   EXPECT_EQ(assets_.property.size(), cv::Size(130, 120));
   EXPECT_EQ(assets_.property.at<cv::Vec3b>(54, 129), StripColour(1, 0)) << "strip clipped at x 130";

@@ -19,15 +19,17 @@ struct BoundsRow {
 
 class GradeBoundsTest : public ::testing::TestWithParam<BoundsRow> {};
 
-// The bounds table of the grade roll.
-TEST_P(GradeBoundsTest, MatchTheTable) {
+// The grade roll's bounds on both sides of each luck step: the gate grows
+// every 500 luck, the second Gold test every 250, the Silver bound every 70
+// and by 30 more every 650; from 1950 on no star is ordinary.
+TEST_P(GradeBoundsTest, StepAtTheirLuckThresholds) {
   const BoundsRow row = GetParam();
   EXPECT_EQ(GoldGateBound(row.luck), row.gate);
   EXPECT_EQ(GoldSecondBound(row.luck), row.second);
   EXPECT_EQ(SilverBound(row.luck), row.silver);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GradeBoundsTest,
+INSTANTIATE_TEST_SUITE_P(Thresholds, GradeBoundsTest,
                          ::testing::Values(BoundsRow{0, 1, 20, 2}, BoundsRow{35, 1, 20, 2},
                                            BoundsRow{69, 1, 20, 2}, BoundsRow{70, 1, 20, 3},
                                            BoundsRow{250, 1, 40, 5}, BoundsRow{500, 2, 60, 9},

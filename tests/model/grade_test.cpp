@@ -50,8 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
         GradeCase{"SevenGoldsAddOne", 40, 7, {50, 99}, StarGrade::Iron, 41, 2}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// The three bounds at the luck values the game's designers tabulated: the
-// Gold gate on the first draw, the second Gold test, and the Silver test.
+// The three bounds, the Gold gate on the first draw, the second Gold test and
+// the Silver test, on both sides of the luck values where one steps up: 70
+// (Silver, every 70), 250 (second test, every 250), 500 (gate, every 500),
+// 650 (Silver's extra 30, every 650), and at 1950, from where a Silver bound
+// of 119 leaves no ordinary star. For example luck 1000 gives a gate of
+// 1000 / 500 + 1 = 3, a second bound of 20 * 4 + 20 = 100 and a Silver bound
+// of 14 + 30 + 2 = 46.
 struct BoundsRow {
   int luck;
   int goldGate;
@@ -79,7 +84,7 @@ StarGrade GradeAt(int luck, std::initializer_list<int> draws) {
 
 class GradeBoundsTest : public ::testing::TestWithParam<BoundsRow> {};
 
-TEST_P(GradeBoundsTest, MatchesTheTable) {
+TEST_P(GradeBoundsTest, StepAtTheirLuckThresholds) {
   const BoundsRow& row = GetParam();
   const int L = row.luck;
   EXPECT_EQ(FirstFailing([L](int a) {
@@ -96,7 +101,7 @@ TEST_P(GradeBoundsTest, MatchesTheTable) {
             std::min(row.silver, 100));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GradeBoundsTest,
+INSTANTIATE_TEST_SUITE_P(Thresholds, GradeBoundsTest,
                          ::testing::Values(BoundsRow{0, 1, 20, 2}, BoundsRow{69, 1, 20, 2},
                                            BoundsRow{70, 1, 20, 3}, BoundsRow{250, 1, 40, 5},
                                            BoundsRow{500, 2, 60, 9}, BoundsRow{649, 2, 60, 11},

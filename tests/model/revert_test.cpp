@@ -33,7 +33,10 @@ TEST_P(RevertPriceTest, CountsUnitsOf5491) {
   EXPECT_EQ(RevertPrice(kept), GetParam().units * 5491);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedPrices, RevertPriceTest,
+// A price adds three counts by the number kept: of all kept stars (1 unit for
+// three, 5 for four), of the Silver-or-Gold ones (1, 3, 9 for two to four) and
+// of the Gold ones (4, 8, 18 for two to four). Two Gold stars: 0 + 1 + 4.
+INSTANTIATE_TEST_SUITE_P(KeptMixes, RevertPriceTest,
                          ::testing::Values(PriceCase{{}, 0}, PriceCase{{G}, 0},
                                            PriceCase{{I, C}, 0}, PriceCase{{S, S}, 1},
                                            PriceCase{{S, G}, 1}, PriceCase{{G, G}, 5},

@@ -36,8 +36,11 @@ TEST_P(RollNewWeaponTest, OpensTheDrawnAttributesWithTheirBaseValues) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RollNewWeaponTest,
                          ::testing::Values(
-                             // Three picks 4, 0 and 9; attribute 0's picked value is replaced.
-                             RollCase{"WorkedExample",
+                             // Three picks (draw 1): swaps bring 4, 0 and 9 to the end.
+                             // Values 30 + 25 % 21 for 4, 30 + 3 % 6 for 0, then
+                             // replaced by the fixed pair's 30 + 100 % 6, and 3 + 7 % 4
+                             // for 9; attribute 1 gets 30 + 2 % 6.
+                             RollCase{"ThreePicksOneOfThemAttributeZero",
                                       {1, 4, 0, 9, 25, 3, 7, 100, 2},
                                       {1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0},
                                       {34, 32, 0, 0, 34, 0, 0, 0, 0, 6, 0, 0},

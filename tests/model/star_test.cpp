@@ -20,14 +20,15 @@ struct StarCase {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const StarCase& c, std::ostream* os) { *os << c.name; }
 
-// Attributes 0, 1, 4 and 9 open, as after the worked roll.
-WeaponState WorkedRoll() { return WeaponWithOpen({0, 1, 4, 9}); }
+// Attributes 0, 1, 4 and 9 open, as a roll of two picks, 4 and 9, leaves them;
+// the first closed ones are 2, 3, 5 and 6.
+WeaponState FourOpen() { return WeaponWithOpen({0, 1, 4, 9}); }
 
 class GenerateStarTest : public ::testing::TestWithParam<StarCase> {};
 
 TEST_P(GenerateStarTest, FillsTheSlotDrawForDraw) {
   const StarCase& c = GetParam();
-  WeaponState s = WorkedRoll();
+  WeaponState s = FourOpen();
   ScriptedDraws draws(c.draws);
   GenerateStar(s, 0, c.grade, draws);
   EXPECT_EQ(draws.Remaining(), 0u) << "draws left over: the rule drew less than expected";
@@ -42,8 +43,11 @@ TEST_P(GenerateStarTest, FillsTheSlotDrawForDraw) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GenerateStarTest,
     ::testing::Values(
-        // n = 3; k = 1, plus 1 from the 25 % roll; gain 95 opens attribute 6.
-        StarCase{"CopperWorkedExample",
+        // n = 3 (draw 1; 1000 is no fall-back); k = 1, none from the 20 % roll
+        // (draw 5), 1 more from the 25 % roll (draw 10); bonus 4 + 3 and 4 + 2;
+        // choice 95 opens the 4th closed attribute (draw 3 % 8 + 1), 6, with
+        // one point (draw 0): 4 + 2.
+        StarCase{"CopperOpensAClosedAttribute",
                  StarGrade::Copper,
                  {1, 1000, 5, 10, 3, 6, 95, 0, 3, 2},
                  13,
@@ -81,7 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                  4}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(GenerateStarTest, GoldWorkedExample) {
+// Gold with both gains, on attributes 0, 1, 4, 6 and 9 open: n = 6 + 2 = 8
+// points; k = 2 (draw 1), plus 1 from the 30 % roll (draw 50); bonus
+// 4 + 4 + 5 = 13. First gain: choice 40 picks an open attribute, the 5th
+// (draw 4), 9, with 3 % 5 + 1 = 4 points of 1, a percentage halved rounding up
+// with no extra half (draw 7): (4 + 1) / 2 = 2. Second gain: choice 91 opens
+// the first closed attribute, 2, with the last point: 4 + 1.
+TEST(GenerateStarTest, GoldSplitsItsPointsOverAnOpenAndANewAttribute) {
   WeaponState s = WeaponWithOpen({0, 1, 4, 6, 9});
   ScriptedDraws draws{2, 1, 50, 0, 0, 1, 40, 3, 4, 0, 0, 0, 0, 7, 91, 0, 1};
   GenerateStar(s, 3, StarGrade::Gold, draws);
@@ -96,7 +106,8 @@ TEST(GenerateStarTest, GoldWorkedExample) {
 }
 
 TEST(GenerateStarTest, FirstGainOfPercentGetsTheExtraHalfOnALowDraw) {
-  // The Gold example with the halving draw 3 (below 4): (4 + 1 + 1) / 2 = 3.
+  // Gold with four points of 1 on attribute 9 in its first gain, as in the test
+  // above, but the extra-half draw 3 is below 4: (4 + 1 + 1) / 2 = 3.
   WeaponState s = WeaponWithOpen({0, 1, 4, 6, 9});
   ScriptedDraws draws{2, 1, 50, 0, 0, 1, 40, 3, 4, 0, 0, 0, 0, 3, 91, 0, 1};
   GenerateStar(s, 0, StarGrade::Gold, draws);
@@ -115,7 +126,7 @@ TEST(GenerateStarTest, NeverOpensTheTwelfthAttribute) {
 }
 
 TEST(GenerateStarTest, ReplacesWhateverTheTargetSlotHeld) {
-  WeaponState s = WorkedRoll();
+  WeaponState s = FourOpen();
   s.stars[0] = testing::Star(StarGrade::Gold, 30, {{0, 5}, {1, 5}});
   ScriptedDraws draws{12345, 3};
   GenerateStar(s, 0, StarGrade::Iron, draws);
