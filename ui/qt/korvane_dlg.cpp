@@ -88,9 +88,11 @@ void CKorvaneDlg::ShowAbout() {
   aboutRunner_(about);
 }
 
+// Every action of the window, each with its own shortcut, is on the context
+// menu too, in the order they were added.
 void CKorvaneDlg::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  menu.addAction(&aboutAction_);
+  menu.addActions(actions());
   menu.exec(event->globalPos());
 }
 
