@@ -41,7 +41,8 @@ std::shared_ptr<const Policy> PolicyOf(const Strategy& strategy) {
   return std::make_shared<const Policy>(Policy::FromKeepRule(strategy.keep));
 }
 
-TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32_t generatorSeed) {
+TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32_t generatorSeed,
+                     const std::atomic<bool>* stop) {
   Lcg rng(generatorSeed);
   WeaponState state;
   RollNewWeapon(state, rng);
@@ -53,6 +54,9 @@ TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32
     }
     const Decision d = fresh ? Decision{} : policy.Decide(state.luck, HeldGrades(state));
     if (d.revert) {
+      if (stop && stop->load(std::memory_order_relaxed)) {
+        return Finish(TrialResult::End::Stopped, state, reverts);
+      }
       const KeptSet kept = SlotsForMix(state, d.keep);
       if (!Affordable(strategy, state, RevertPrice(state, kept))) break;
       RevertStars(state, kept);
@@ -68,27 +72,36 @@ TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32
   return Finish(reached ? TrialResult::End::Reached : TrialResult::End::OverBudget, state, reverts);
 }
 
-std::vector<TrialResult> RunTrials(const Strategy& strategy, std::uint64_t seed,
-                                   std::int64_t trials, int threads,
-                                   std::atomic<std::int64_t>* done) {
-  std::vector<TrialResult> results(static_cast<std::size_t>(std::max<std::int64_t>(trials, 0)));
+void RunTrialsTo(const Strategy& strategy, std::uint64_t seed, std::int64_t trials, int threads,
+                 const TrialSink& sink, const std::atomic<bool>* stop) {
   std::atomic<std::int64_t> next{0};
   const std::shared_ptr<const Policy> policy = PolicyOf(strategy);
+  auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   auto work = [&] {
-    for (;;) {
+    while (!stopped()) {
       const std::int64_t begin = next.fetch_add(kChunk);
       if (begin >= trials) return;
       const std::int64_t end = std::min(trials, begin + kChunk);
-      for (std::int64_t i = begin; i < end; ++i) {
-        results[static_cast<std::size_t>(i)] =
-            RunTrial(strategy, *policy, TrialSeed(seed, static_cast<std::uint64_t>(i)));
+      for (std::int64_t i = begin; i < end && !stopped(); ++i) {
+        const TrialResult r =
+            RunTrial(strategy, *policy, TrialSeed(seed, static_cast<std::uint64_t>(i)), stop);
+        if (r.end != TrialResult::End::Stopped) sink(i, r);
       }
-      if (done) done->fetch_add(end - begin);
     }
   };
   std::vector<std::jthread> pool;
   for (int t = 1; t < std::max(threads, 1); ++t) pool.emplace_back(work);
   work();
+}
+
+std::vector<TrialResult> RunTrials(const Strategy& strategy, std::uint64_t seed,
+                                   std::int64_t trials, int threads,
+                                   std::atomic<std::int64_t>* done) {
+  std::vector<TrialResult> results(static_cast<std::size_t>(std::max<std::int64_t>(trials, 0)));
+  RunTrialsTo(strategy, seed, trials, threads, [&](std::int64_t i, const TrialResult& r) {
+    results[static_cast<std::size_t>(i)] = r;
+    if (done) done->fetch_add(1, std::memory_order_relaxed);
+  });
   return results;
 }
 

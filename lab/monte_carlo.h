@@ -33,7 +33,8 @@ struct Strategy {
 };
 
 struct TrialResult {
-  enum class End : std::uint8_t { Reached, OverBudget, AttemptCap };
+  // Stopped: the run was stopped while the weapon was under way.
+  enum class End : std::uint8_t { Reached, OverBudget, AttemptCap, Stopped };
   End end = End::Reached;
   std::int64_t money = 0;
   std::int64_t attempts = 0;
@@ -55,8 +56,21 @@ std::shared_ptr<const Policy> PolicyOf(const Strategy& strategy);
 // One weapon from its roll: after the roll and every attempt, stop at the
 // goal, else do what `policy` decides (straight after a revert it always goes
 // on). A revert keeps, in each grade class, the stars with the largest
-// bonuses. Prices and draws are the model's own.
-TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32_t generatorSeed);
+// bonuses. Prices and draws are the model's own. Once `stop` (when given)
+// reads true, the weapon ends Stopped at its next revert.
+TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32_t generatorSeed,
+                     const std::atomic<bool>* stop = nullptr);
+
+// Receives each finished trial with its index: called on the worker threads,
+// once per trial, in no set order, and for different trials at once.
+using TrialSink = std::function<void(std::int64_t trial, const TrialResult& result)>;
+
+// Trials 0 .. trials-1 on `threads` threads (at least 1), each handed to
+// `sink` as it finishes. Once `stop` (when given) reads true no further trial
+// starts, the trials under way end at their next revert without being handed
+// on, and the call returns.
+void RunTrialsTo(const Strategy& strategy, std::uint64_t seed, std::int64_t trials, int threads,
+                 const TrialSink& sink, const std::atomic<bool>* stop = nullptr);
 
 // Trials 0 .. trials-1 on `threads` threads (at least 1), in trial order.
 // `done`, when given, counts finished trials while the run goes on.

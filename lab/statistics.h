@@ -1,28 +1,80 @@
 #pragma once
 
 // Summaries of what the simulated weapons paid: mean with its 95 % confidence
-// interval, percentiles by nearest rank, and a histogram.
+// interval, percentiles by nearest rank, the success rate with its 95 % Wilson
+// interval, and a histogram. Weapons are kept as compact records, and the
+// summaries read them in place: no copy of the run is made.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "lab/monte_carlo.h"
 
 namespace korvane::lab {
 
+// One weapon's outcome in 16 bytes, so that 20 million weapons take 320 MB.
+// A default record stands for a weapon that never finished (a run stopped
+// early).
+class TrialRecord {
+ public:
+  // The most attempts a record holds; a weapon's reverts are fewer than a
+  // quarter of its attempts, so they always fit beside them.
+  static constexpr std::int64_t kMaxAttempts = 0xFFFF'FFFF;
+
+  TrialRecord() = default;
+  // Throws std::out_of_range for a negative figure, more than kMaxAttempts
+  // attempts or a weapon that was stopped.
+  explicit TrialRecord(const TrialResult& result);
+
+  bool Finished() const { return EndCode() != kNotRun; }
+  // A finished weapon that reached the goal.
+  bool Reached() const {
+    return EndCode() == static_cast<std::uint32_t>(TrialResult::End::Reached);
+  }
+  // What the weapon got to; Stopped with no figures for an unfinished record.
+  TrialResult Result() const;
+  std::int64_t Money() const { return money_; }
+  std::int64_t Attempts() const { return attempts_; }
+  std::int64_t Reverts() const { return revertsAndEnd_ >> kEndBits; }
+
+ private:
+  static constexpr int kEndBits = 2;
+  // An unfinished record reads as a stopped weapon, which a record never holds.
+  static constexpr auto kNotRun = static_cast<std::uint32_t>(TrialResult::End::Stopped);
+  std::uint32_t EndCode() const { return revertsAndEnd_ & ((1u << kEndBits) - 1); }
+
+  std::int64_t money_ = 0;
+  std::uint32_t attempts_ = 0;
+  std::uint32_t revertsAndEnd_ = kNotRun;  // reverts above the two bits of the end
+};
+
+// A 95 % interval [low, high].
+struct Interval {
+  double low = 0;
+  double high = 0;
+};
+
 struct Summary {
   std::int64_t count = 0;
   double mean = 0;
-  double ciLow = 0;  // mean -/+ 1.96 standard errors; equal to the mean for one value
-  double ciHigh = 0;
+  Interval ci95;  // mean -/+ 1.96 standard errors; just the mean for one value
   std::int64_t p50 = 0;
+  std::int64_t p75 = 0;
   std::int64_t p90 = 0;
+  std::int64_t p95 = 0;
   std::int64_t p99 = 0;
   std::int64_t max = 0;
 };
 
-// All zero for no values.
-Summary Summarize(std::vector<std::int64_t> values);
+// Nothing for no values. A percentile pN is the smallest value with at least
+// N % of the values at or below it.
+std::optional<Summary> Summarize(const std::vector<std::int64_t>& values);
+
+// The 95 % Wilson score interval of a success rate of `successes` in
+// `trials`: inside [0, 1] and never empty, even at 0 or all successes.
+// Throws std::invalid_argument unless 0 <= successes <= trials and trials >= 1.
+Interval WilsonInterval(std::int64_t successes, std::int64_t trials);
 
 struct Histogram {
   std::vector<double> edges;         // bins + 1 ascending bin edges
@@ -32,21 +84,39 @@ struct Histogram {
 // `bins` equal bins from the least to the greatest value; empty for no values.
 Histogram MakeHistogram(const std::vector<std::int64_t>& values, int bins);
 
+// MakeHistogram of the money of the weapons that reached the goal.
+Histogram MoneyHistogram(const std::vector<TrialRecord>& records, int bins);
+
+// A point of a cumulative distribution: the chance of having reached the goal
+// having spent at most `money` 两.
+struct CumulativePoint {
+  double money = 0;
+  double probability = 0;
+};
+
+// The share of all `weapons` weapons of a run, reached or not, that reached
+// the goal within each edge of the histogram of their money: 0 at the first
+// edge, the success rate at the last. Empty for an empty histogram. Throws
+// std::invalid_argument when the histogram counts more than `weapons`.
+std::vector<CumulativePoint> CumulativeShare(const Histogram& histogram, std::int64_t weapons);
+
 struct LabSummary {
-  std::int64_t trials = 0;
+  std::int64_t trials = 0;  // finished weapons; unfinished records are left out
   std::int64_t reached = 0;
   std::int64_t overBudget = 0;
   std::int64_t attemptCap = 0;
-  double successRate = 0;
-  // Over the weapons that reached the goal: what reaching it cost.
-  Summary money;
-  Summary attempts;
-  Summary reverts;
+  // Nothing without a finished weapon.
+  std::optional<double> successRate;
+  std::optional<Interval> successRate95;
+  // Over the weapons that reached the goal: what reaching it cost. Nothing
+  // when none did.
+  std::optional<Summary> money;
+  std::optional<Summary> attempts;
+  std::optional<Summary> reverts;
 };
 
+LabSummary SummarizeTrials(const std::vector<TrialRecord>& records);
+// The same for full results, every one finished.
 LabSummary SummarizeTrials(const std::vector<TrialResult>& results);
-
-// The money each weapon that reached the goal spent, in trial order.
-std::vector<std::int64_t> MoneyOfReached(const std::vector<TrialResult>& results);
 
 }  // namespace korvane::lab

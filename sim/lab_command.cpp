@@ -1,23 +1,30 @@
 // korvane-sim lab: many simulated weapons following a strategy to a goal.
 
+#include <unistd.h>
+
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "lab/cost_table.h"
 #include "lab/exact.h"
+#include "lab/money_text.h"
 #include "lab/monte_carlo.h"
 #include "lab/plot/cost_chart.h"
+#include "lab/run_pace.h"
 #include "lab/statistics.h"
 #include "lab/strategies.h"
 #include "sim/commands.h"
@@ -28,83 +35,228 @@ namespace korvane {
 namespace {
 
 using namespace lab;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+constexpr int kHistogramBins = 60;
+constexpr std::int64_t kMaxTrials = 20'000'000;
+constexpr double kMoneyAxisScale = 10'000.0;  // the chart's money axis counts 万两
+// The run is judged this long after its start, and refused when it would
+// take longer than kLongRun without --force.
+constexpr double kProbeSeconds = 2.0;
+constexpr double kLongRun = 3600.0;
+constexpr auto kTick = std::chrono::milliseconds(100);
+constexpr double kBarDelay = 1.0;  // a run shorter than this shows no bar
+
+// The cores the machine offers, at least 1.
+int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 struct LabOptions {
   std::string goal;
   std::string keep = "none";
   std::int64_t trials = 100'000;
   std::uint64_t seed = 1;
-  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::int64_t budget = 0;  // 0: none
+  int threads = Cores();
+  std::string budget;  // as typed; empty: none
   std::int64_t maxAttempts = 100'000'000;
   bool exact = false;
   bool compare = false;
   bool json = false;
   bool quiet = false;
+  bool force = false;
   std::string csv;
   std::string plot;
 };
 
-constexpr int kHistogramBins = 60;
+// The first Ctrl-C of a run. A signal handler can reach nothing but a
+// process-wide flag; InterruptGuard sets it up and reads it.
+constinit std::atomic<bool> interrupted{false};
 
-// A bar on standard error, drawn only once the run has taken a second.
-class ProgressBar {
+extern "C" void OnInterrupt(int) { interrupted.store(true); }
+
+// Turns the first Ctrl-C during a run into a request to stop; the handler
+// then resets itself, so a second Ctrl-C ends the process at once as usual.
+// A Ctrl-C the caller set to be ignored stays ignored. The earlier
+// disposition is put back when the guard goes.
+class InterruptGuard {
  public:
-  ProgressBar(const std::atomic<std::int64_t>& done, std::int64_t total, bool enabled)
-      : done_(done), total_(total) {
-    if (enabled) thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+  InterruptGuard() {
+    interrupted.store(false);
+    sigaction(SIGINT, nullptr, &previous_);
+    if (previous_.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
   }
-  ~ProgressBar() {
-    if (!thread_.joinable()) return;
-    thread_.request_stop();
-    thread_.join();
-    if (shown_) Draw(), std::cerr << '\n';
-  }
+  ~InterruptGuard() { sigaction(SIGINT, &previous_, nullptr); }
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+  bool Interrupted() const { return interrupted.load(); }
 
  private:
-  void Run(std::stop_token stop) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!stop.stop_requested()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) continue;
-      shown_ = true;
-      Draw();
+  struct sigaction previous_ {};
+};
+
+enum class StopReason { None, Interrupted, TooLong };
+
+// What the workers and the watcher of a run share.
+struct RunStatus {
+  std::atomic<std::int64_t> done{0};
+  std::atomic<bool> stop{false};
+  StopReason reason = StopReason::None;  // written by the watcher only
+  double estimate = 0;                   // seconds, once judged
+};
+
+// Watches a run on a thread of its own: stops it on Ctrl-C, judges its length
+// after its first seconds (stopping it when too long, unless forced), and
+// draws a progress bar on a terminal.
+class RunWatcher {
+ public:
+  RunWatcher(RunStatus& status, const InterruptGuard& interrupt, std::int64_t total, int threads,
+             bool force, bool bar)
+      : status_(status),
+        interrupt_(interrupt),
+        total_(total),
+        threads_(threads),
+        force_(force),
+        bar_(bar),
+        start_(Clock::now()) {
+    thread_ = std::jthread([this](std::stop_token stop) { Watch(stop); });
+  }
+  // Stops watching once the run has returned; ends the bar's line.
+  ~RunWatcher() {
+    thread_.request_stop();
+    thread_.join();
+    if (shown_)
+      std::cerr << '\r' << ProgressLine(status_.done.load(), total_, Elapsed()) << "\x1b[K\n";
+  }
+  RunWatcher(const RunWatcher&) = delete;
+  RunWatcher& operator=(const RunWatcher&) = delete;
+
+ private:
+  double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+  void Watch(std::stop_token stop) {
+    bool judged = false;
+    std::mutex mutex;  // only for the wait, which ends early when the run returns
+    std::unique_lock lock(mutex);
+    std::condition_variable_any wake;
+    while (!status_.stop.load()) {
+      if (wake.wait_for(lock, stop, kTick, [&stop] { return stop.stop_requested(); })) return;
+      const double elapsed = Elapsed();
+      if (interrupt_.Interrupted()) return Stop(StopReason::Interrupted);
+      if (!judged && elapsed >= kProbeSeconds) {
+        judged = true;
+        status_.estimate = EstimateRunSeconds(elapsed, status_.done.load(), total_, threads_);
+        if (status_.estimate > kLongRun && !force_) return Stop(StopReason::TooLong);
+      }
+      if (bar_ && elapsed >= kBarDelay) {
+        shown_ = true;
+        std::cerr << '\r' << ProgressLine(status_.done.load(), total_, elapsed) << "\x1b[K"
+                  << std::flush;
+      }
     }
   }
-  void Draw() const {
-    const std::int64_t done = done_.load();
-    const int width = 40;
-    const auto filled = static_cast<int>(width * done / std::max<std::int64_t>(total_, 1));
-    std::cerr << "\r[" << std::string(filled, '#') << std::string(width - filled, '.') << "] "
-              << done << '/' << total_ << " weapons" << std::flush;
+
+  void Stop(StopReason reason) {
+    status_.reason = reason;
+    status_.stop.store(true);
+    if (reason == StopReason::Interrupted) {
+      std::cerr << (shown_ ? "\n" : "")
+                << "korvane-sim lab: stopping; the weapons finished so far will be reported "
+                   "(Ctrl-C again to quit at once)\n";
+      shown_ = false;
+    }
   }
 
-  const std::atomic<std::int64_t>& done_;
+  RunStatus& status_;
+  const InterruptGuard& interrupt_;
   std::int64_t total_;
+  int threads_;
+  bool force_;
+  bool bar_;
+  Clock::time_point start_;
   bool shown_ = false;
   std::jthread thread_;
 };
 
-nlohmann::json SummaryJson(const Summary& s) {
-  return {{"mean", s.mean}, {"ci95", {s.ciLow, s.ciHigh}},
-          {"p50", s.p50},   {"p90", s.p90},
-          {"p99", s.p99},   {"max", s.max}};
+struct RunOutcome {
+  std::vector<TrialRecord> records;  // unfinished ones when stopped early
+  StopReason reason = StopReason::None;
+  double estimate = 0;
+  double seconds = 0;
+};
+
+RunOutcome RunWeapons(const LabOptions& o, const Strategy& st) {
+  RunOutcome out;
+  out.records.resize(static_cast<std::size_t>(o.trials));
+  RunStatus status;
+  const auto start = Clock::now();
+  {
+    const InterruptGuard interrupt;
+    const bool bar = !o.quiet && isatty(STDERR_FILENO);
+    // Threads beyond the cores do not make the run faster.
+    const RunWatcher watcher(status, interrupt, o.trials, std::min(o.threads, Cores()), o.force,
+                             bar);
+    RunTrialsTo(
+        st, o.seed, o.trials, o.threads,
+        [&](std::int64_t i, const TrialResult& r) {
+          out.records[static_cast<std::size_t>(i)] = TrialRecord(r);
+          status.done.fetch_add(1, std::memory_order_relaxed);
+        },
+        &status.stop);
+  }
+  out.reason = status.reason;
+  out.estimate = status.estimate;
+  out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return out;
+}
+
+// --- The report ---
+
+nlohmann::json OrNull(bool present, const nlohmann::json& value) {
+  return present ? value : nlohmann::json(nullptr);
+}
+
+nlohmann::json SummaryJson(const std::optional<Summary>& s) {
+  nlohmann::json j;
+  const Summary x = s.value_or(Summary{});
+  j["mean"] = OrNull(s.has_value(), x.mean);
+  j["ci95"] = OrNull(s.has_value(), {x.ci95.low, x.ci95.high});
+  for (const auto& [name, value] : {std::pair{"p50", x.p50},
+                                    {"p75", x.p75},
+                                    {"p90", x.p90},
+                                    {"p95", x.p95},
+                                    {"p99", x.p99},
+                                    {"max", x.max}}) {
+    j[name] = OrNull(s.has_value(), value);
+  }
+  return j;
 }
 
 nlohmann::json ReportJson(const LabOptions& o, const Strategy& st, const LabSummary& s,
-                          const ExactResult* exact) {
-  nlohmann::json j{{"goal", GoalName(st.goal)},
-                   {"keep", StrategyName(st)},
-                   {"trials", s.trials},
-                   {"seed", o.seed},
-                   {"threads", o.threads},
-                   {"reached", s.reached},
-                   {"overBudget", s.overBudget},
-                   {"attemptCap", s.attemptCap},
-                   {"successRate", s.successRate},
-                   {"money", SummaryJson(s.money)},
-                   {"attempts", SummaryJson(s.attempts)},
-                   {"reverts", SummaryJson(s.reverts)}};
+                          const ExactResult* exact, bool partial) {
+  const Interval rate95 = s.successRate95.value_or(Interval{});
+  nlohmann::json j{
+      {"goal", GoalName(st.goal)},
+      {"keep", StrategyName(st)},
+      {"trials", s.trials},
+      {"requestedTrials", o.trials},
+      {"partial", partial},
+      {"seed", o.seed},
+      {"threads", o.threads},
+      {"reached", s.reached},
+      {"overBudget", s.overBudget},
+      {"attemptCap", s.attemptCap},
+      {"successRate", OrNull(s.successRate.has_value(), s.successRate.value_or(0))},
+      {"successRateCi95", OrNull(s.successRate95.has_value(), {rate95.low, rate95.high})},
+      {"money", SummaryJson(s.money)},
+      {"attempts", SummaryJson(s.attempts)},
+      {"reverts", SummaryJson(s.reverts)}};
   j["budget"] = st.budget ? nlohmann::json(*st.budget) : nlohmann::json(nullptr);
   if (exact) {
     j["exact"] = {
@@ -113,51 +265,65 @@ nlohmann::json ReportJson(const LabOptions& o, const Strategy& st, const LabSumm
   return j;
 }
 
-void PrintSummaryLine(std::ostream& out, const char* name, const Summary& s, double exact) {
-  char line[256];
-  std::snprintf(line, sizeof line, "%-9s %16.1f  [%.1f, %.1f]  %12lld %12lld %12lld %12lld", name,
-                s.mean, s.ciLow, s.ciHigh, static_cast<long long>(s.p50),
-                static_cast<long long>(s.p90), static_cast<long long>(s.p99),
-                static_cast<long long>(s.max));
-  out << line;
-  if (exact >= 0) {
-    std::snprintf(line, sizeof line, "   exact %.1f", exact);
-    out << line;
+std::string Percent(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f %%", 100.0 * share);
+  return text;
+}
+
+void PrintOutcomeLines(std::ostream& out, const Strategy& st, const LabSummary& s) {
+  out << "reached the goal: " << GroupedNumber(s.reached) << " of " << GroupedNumber(s.trials)
+      << " weapons";
+  if (s.successRate && s.successRate95) {
+    out << ", " << Percent(*s.successRate) << " (95 % confidence: " << Percent(s.successRate95->low)
+        << " to " << Percent(s.successRate95->high) << ')';
   }
   out << '\n';
+  if (s.overBudget) out << "stopped by the budget: " << GroupedNumber(s.overBudget) << '\n';
+  if (s.attemptCap) {
+    out << "stopped at " << GroupedNumber(st.maxAttempts)
+        << " attempts: " << GroupedNumber(s.attemptCap) << '\n';
+  }
 }
 
 void PrintReport(std::ostream& out, const LabOptions& o, const Strategy& st, const LabSummary& s,
-                 const ExactResult* exact, double seconds) {
+                 const ExactResult* exact, const RunOutcome& run) {
+  if (run.reason == StopReason::Interrupted) {
+    out << "partial: stopped by Ctrl-C after " << GroupedNumber(s.trials) << " of "
+        << GroupedNumber(o.trials) << " weapons; the figures cover those only\n";
+  }
   char line[256];
-  std::snprintf(line, sizeof line, "%s, keep %s: %lld weapons, seed %llu, %d threads, %.2f s\n",
+  std::snprintf(line, sizeof line, "%s, keep %s: %s weapons, seed %llu, %d threads, %.2f s\n",
                 GoalName(st.goal).c_str(), StrategyName(st).c_str(),
-                static_cast<long long>(s.trials), static_cast<unsigned long long>(o.seed),
-                o.threads, seconds);
+                GroupedNumber(s.trials).c_str(), static_cast<unsigned long long>(o.seed), o.threads,
+                run.seconds);
   out << line;
-  if (st.budget) out << "budget: " << *st.budget << " 两 per weapon\n";
-  std::snprintf(line, sizeof line, "reached the goal: %lld (%.3f %%)",
-                static_cast<long long>(s.reached), 100.0 * s.successRate);
-  out << line;
-  if (s.overBudget) out << ", stopped by the budget: " << s.overBudget;
-  if (s.attemptCap) out << ", stopped at " << st.maxAttempts << " attempts: " << s.attemptCap;
-  out << "\n\nover the weapons that reached it:\n"
-      << "                     mean  [95 % confidence]          median          p90          p99"
-         "          max\n";
-  PrintSummaryLine(out, "money", s.money, exact ? exact->money : -1);
-  PrintSummaryLine(out, "attempts", s.attempts, exact ? exact->attempts : -1);
-  PrintSummaryLine(out, "reverts", s.reverts, exact ? exact->reverts : -1);
-  if (exact && st.budget) out << "(the exact figures are without the budget)\n";
+  if (st.budget) out << "budget: " << MoneyFigure(*st.budget) << " per weapon\n";
+  if (o.trials == 0) {
+    out << "no weapon simulated (--trials 0): the exact figures alone\n";
+  } else {
+    PrintOutcomeLines(out, st, s);
+  }
+  if (!s.money && !exact) {
+    out << "\nwhat reaching the goal cost: none, as no weapon reached it\n";
+    return;
+  }
+  out << "\nwhat reaching the goal cost:\n" << RenderCostTable(CostRows(s, exact));
+  if (exact) {
+    out << "exact: the exact engine's figures for this goal and keep rule"
+        << (st.budget ? ", without the budget" : "") << '\n';
+  }
 }
 
 void WriteCsv(const std::string& path, std::uint64_t seed,
-              const std::vector<TrialResult>& results) {
+              const std::vector<TrialRecord>& records) {
   std::ofstream csv(path);
   if (!csv) throw std::runtime_error("cannot write '" + path + "'");
   csv << "trial,generatorSeed,end,money,attempts,reverts\n";
   static constexpr const char* kEnds[] = {"reached", "budget", "cap"};
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    const TrialResult& r = results[i];
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!records[i].Finished()) continue;
+    const TrialResult r = records[i].Result();
     csv << i << ',' << TrialSeed(seed, i) << ',' << kEnds[static_cast<int>(r.end)] << ',' << r.money
         << ',' << r.attempts << ',' << r.reverts << '\n';
   }
@@ -166,78 +332,111 @@ void WriteCsv(const std::string& path, std::uint64_t seed,
 
 // A run where no weapon reached the goal has nothing to draw: say so and
 // leave no empty file behind.
-void WritePlot(const std::string& path, const Strategy& st,
-               const std::vector<TrialResult>& results) {
-  const auto money = MoneyOfReached(results);
-  if (money.empty()) {
+void WritePlot(const std::string& path, const Strategy& st, const CostChartData& data,
+               const LabSummary& s) {
+  if (data.histogram.counts.empty()) {
     std::filesystem::remove(path);
     std::cerr << "korvane-sim lab: no weapon reached the goal, no plot written\n";
     return;
   }
   ChartText text;
-  text.title = "Money to reach " + GoalName(st.goal) + " (keep " + StrategyName(st) + "), " +
-               std::to_string(money.size()) + " weapons";
+  text.title = "Money to reach " + GoalName(st.goal) + " (keep " + StrategyName(st) +
+               "): " + GroupedNumber(s.reached) + " of " + GroupedNumber(s.trials) +
+               " weapons reached it";
   text.xTitle = "money spent (万两)";
-  text.xScale = 10000.0;
-  WriteCostChart(MakeHistogram(money, kHistogramBins), text, path);
+  text.xScale = kMoneyAxisScale;
+  WriteCostChart(data, text, path);
 }
 
-void Report(const LabOptions& o, const Strategy& st, const std::vector<TrialResult>& results,
-            const ExactResult* exact, double seconds) {
-  const LabSummary summary = SummarizeTrials(results);
+// Takes the run's records and lets go of them before the chart, whose
+// drawing library would otherwise add its memory on top of theirs.
+void Report(const LabOptions& o, const Strategy& st, RunOutcome run, const ExactResult* exact) {
+  const LabSummary summary = SummarizeTrials(run.records);
+  const bool partial = run.reason == StopReason::Interrupted;
   if (o.json) {
-    std::cout << ReportJson(o, st, summary, exact).dump() << '\n';
+    std::cout << ReportJson(o, st, summary, exact, partial).dump() << '\n';
   } else {
-    PrintReport(std::cout, o, st, summary, exact, seconds);
+    PrintReport(std::cout, o, st, summary, exact, run);
   }
-  if (!o.csv.empty()) WriteCsv(o.csv, o.seed, results);
-  if (!o.plot.empty()) WritePlot(o.plot, st, results);
+  std::cout.flush();
+  if (!o.csv.empty()) WriteCsv(o.csv, o.seed, run.records);
+  if (o.plot.empty()) return;
+  const CostChartData chart{
+      MoneyHistogram(run.records, kHistogramBins), summary.trials, st.budget, {}};
+  std::vector<TrialRecord>().swap(run.records);
+  WritePlot(o.plot, st, chart, summary);
 }
 
-// Fails before a long run, not after it, when an output file cannot be made.
-void CheckWritable(const std::string& path) {
-  if (path.empty()) return;
-  std::ofstream probe(path, std::ios::app);
-  if (!probe) throw std::runtime_error("cannot write '" + path + "'");
-}
+// An output file checked before the run, so that a long run does not fail at
+// its end; one the check made is removed again when the run is refused.
+struct OutputFile {
+  std::string path;
+  bool made = false;
+
+  static OutputFile Probe(const std::string& path) {
+    if (path.empty()) return {};
+    const bool existed = std::filesystem::exists(path);
+    std::ofstream probe(path, std::ios::app);
+    if (!probe) throw std::runtime_error("cannot write '" + path + "'");
+    return {path, !existed};
+  }
+  void Discard() const {
+    if (made) std::filesystem::remove(path);
+  }
+};
 
 PlannedStrategy MakeStrategy(const LabOptions& o) {
   PlannedStrategy planned = PlanStrategy(*ParseGoal(o.goal), o.keep, o.exact);
-  if (o.budget > 0) planned.strategy.budget = o.budget;
+  if (!o.budget.empty()) planned.strategy.budget = *ParseMoney(o.budget);
   planned.strategy.maxAttempts = o.maxAttempts;
   return planned;
 }
 
-int RunLab(const LabOptions& o) {
-  const Goal goal = *ParseGoal(o.goal);
+int RefuseLongRun(const LabOptions& o, const RunOutcome& run) {
+  std::cerr << "korvane-sim lab: this run would take about " << DurationText(run.estimate) << " ("
+            << GroupedNumber(o.trials) << " weapons on " << o.threads
+            << " threads, judged from its first " << DurationText(kProbeSeconds)
+            << "); ask for fewer --trials or a lower --max-attempts, or add --force to run it "
+               "anyway\n";
+  return kUsageError;
+}
+
+// The option combinations the lab refuses, with the reason; nothing when
+// the options make sense together.
+std::optional<std::string> Refusal(const LabOptions& o, const Goal& goal) {
   if ((o.exact || o.keep == kOptimalName || o.compare) && !DependsOnGradesOnly(goal)) {
-    std::cerr << "korvane-sim lab: --exact, --compare and --keep optimal cover the goals gold:K "
-                 "and silver:N; "
-              << o.goal << " depends on bonuses\n";
-    return 2;
+    return "--exact, --compare and --keep optimal cover the goals gold:K and silver:N; " + o.goal +
+           " depends on bonuses";
   }
   if (o.trials == 0 && !o.exact && !o.compare) {
-    std::cerr << "korvane-sim lab: --trials 0 simulates nothing: add --exact or --compare\n";
-    return 2;
+    return "--trials 0 simulates nothing: add --exact or --compare";
+  }
+  return std::nullopt;
+}
+
+int RunLab(const LabOptions& o) {
+  const Goal goal = *ParseGoal(o.goal);
+  if (const auto refusal = Refusal(o, goal)) {
+    std::cerr << "korvane-sim lab: " << *refusal << '\n';
+    return kUsageError;
   }
   if (o.compare) return CompareStrategies(goal, {o.trials, o.seed, o.threads, o.json}, std::cout);
-  CheckWritable(o.csv);
-  CheckWritable(o.plot);
+  const OutputFile csv = OutputFile::Probe(o.csv);
+  const OutputFile plot = OutputFile::Probe(o.plot);
   const PlannedStrategy planned = MakeStrategy(o);
   const Strategy& st = planned.strategy;
-  const ExactResult* exact = planned.exact ? &*planned.exact : nullptr;
-  const auto start = std::chrono::steady_clock::now();
-  std::atomic<std::int64_t> done{0};
-  std::vector<TrialResult> results;
-  {
-    ProgressBar bar(done, o.trials, !o.quiet);
-    results = RunTrials(st, o.seed, o.trials, o.threads, &done);
+  RunOutcome run = RunWeapons(o, st);
+  if (run.reason == StopReason::TooLong) {
+    csv.Discard();
+    plot.Discard();
+    return RefuseLongRun(o, run);
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  Report(o, st, results, exact, seconds);
-  return 0;
+  const bool partial = run.reason == StopReason::Interrupted;
+  Report(o, st, std::move(run), planned.exact ? &*planned.exact : nullptr);
+  return partial ? kFailure : 0;
 }
+
+// --- The options ---
 
 // Accepts what ParseGoal accepts; CLI11 shows the message on a mismatch.
 CLI::Validator GoalValidator() {
@@ -264,7 +463,27 @@ CLI::Validator SeedValidator() {
       "SEED");
 }
 
-void AddOptions(CLI::App& lab, LabOptions& o) {
+CLI::Validator BudgetValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const auto amount = ParseMoney(text);
+        if (amount && *amount >= 1) return {};
+        return "budget must be an amount of at least 1 两, such as " + std::string(kMoneyForms) +
+               "; not '" + text + "'";
+      },
+      "MONEY");
+}
+
+CLI::Validator PlotNameValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (ChartFormatOf(text)) return {};
+        return "plot file name must end in .png or .svg, not '" + text + "'";
+      },
+      "FILE");
+}
+
+void AddRunOptions(CLI::App& lab, LabOptions& o) {
   lab.add_option("--goal", o.goal,
                  "gold:K (hold K Gold stars), silver:N (N Silver-or-Gold stars; silver8 all eight) "
                  "or bonus:S (the stars' attack bonuses sum to S %)")
@@ -276,26 +495,37 @@ void AddOptions(CLI::App& lab, LabOptions& o) {
       ->check(CLI::IsMember(StrategyNames()))
       ->capture_default_str();
   lab.add_option("--trials", o.trials, "Simulated weapons")
-      ->check(CLI::Range(std::int64_t{0}, std::int64_t{20'000'000}))
+      ->check(CLI::Range(std::int64_t{0}, kMaxTrials))
       ->capture_default_str();
   lab.add_option("--seed", o.seed, "Run seed; the same seed gives the same result on any threads")
       ->check(SeedValidator())
       ->capture_default_str();
   lab.add_option("--threads", o.threads, "Worker threads (default: every core)")
       ->check(CLI::Range(1, 1024));
-  lab.add_option("--budget", o.budget, "Stop a weapon that would spend more 两 than this")
-      ->check(CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()));
+  lab.add_option("--budget", o.budget,
+                 "Stop a weapon that would spend more 两 than this: 20000000, 20,000,000, 2e7, "
+                 "20M or 2000万")
+      ->check(BudgetValidator());
   lab.add_option("--max-attempts", o.maxAttempts, "Stop a weapon after this many attempts")
-      ->check(CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()))
+      ->check(CLI::Range(std::int64_t{1}, TrialRecord::kMaxAttempts))
       ->capture_default_str();
+  lab.add_flag("--force", o.force, "Run even when the run would take more than an hour");
+}
+
+void AddOutputOptions(CLI::App& lab, LabOptions& o) {
   lab.add_flag("--exact", o.exact, "Also the exact expected money, attempts and reverts");
-  lab.add_flag("--compare", o.compare,
-               "Every keep rule and best play side by side (exact, and simulated when --trials > 0)");
+  lab.add_flag(
+      "--compare", o.compare,
+      "Every keep rule and best play side by side (exact, and simulated when --trials > 0)");
   lab.add_flag("--json", o.json, "One JSON object on standard output");
-  lab.add_flag("--quiet", o.quiet, "No progress bar");
+  lab.add_flag("--quiet", o.quiet,
+               "No progress bar (there is none unless standard error is a "
+               "terminal)");
   lab.add_option("--csv", o.csv, "Write one row per weapon to this CSV file");
   lab.add_option("--plot", o.plot,
-                 "Write a histogram of the money with its cumulative curve (PNG)");
+                 "Write a histogram of the money with the chance of reaching the goal within "
+                 "each amount (.png or .svg)")
+      ->check(PlotNameValidator());
 }
 
 }  // namespace
@@ -303,19 +533,22 @@ void AddOptions(CLI::App& lab, LabOptions& o) {
 void RegisterLabCommand(CLI::App& app, int& exitCode) {
   CLI::App* lab = app.add_subcommand("lab", "Simulate many weapons following a strategy to a goal");
   auto o = std::make_shared<LabOptions>();
-  AddOptions(*lab, *o);
+  AddRunOptions(*lab, *o);
+  AddOutputOptions(*lab, *o);
   lab->footer(
       "Each weapon is rolled fresh and enhanced until the goal holds; at eight stars it\n"
-      "reverts, keeping what --keep picks (at most four), and goes on.\n"
+      "reverts, keeping what --keep picks (at most four), and goes on. A run that would\n"
+      "take more than an hour is refused unless --force is given; Ctrl-C stops a run and\n"
+      "reports the weapons finished so far, marked partial (exit status 1).\n"
       "Examples:\n"
       "  korvane-sim lab --goal gold:3 --keep gold --exact\n"
-      "  korvane-sim lab --goal bonus:150 --keep best --budget 5000000 --plot cost.png");
+      "  korvane-sim lab --goal bonus:150 --keep best --budget 2000万 --plot cost.png");
   lab->callback([o, &exitCode] {
     try {
       exitCode = RunLab(*o);
     } catch (const std::exception& e) {
       std::cerr << "korvane-sim lab: " << e.what() << '\n';
-      exitCode = 1;
+      exitCode = kFailure;
     }
   });
 }

@@ -41,9 +41,9 @@ std::vector<Compared> Run(const Goal& goal, const CompareOptions& o) {
 
 Json SimulatedJson(const std::optional<LabSummary>& s) {
   if (!s || s->reached == 0) return nullptr;
-  return {{"successRate", s->successRate},
-          {"money", {{"mean", s->money.mean}, {"ci95", {s->money.ciLow, s->money.ciHigh}}}},
-          {"attempts", {{"mean", s->attempts.mean}, {"ci95", {s->attempts.ciLow, s->attempts.ciHigh}}}}};
+  return {{"successRate", *s->successRate},
+          {"money", {{"mean", s->money->mean}, {"ci95", {s->money->ci95.low, s->money->ci95.high}}}},
+          {"attempts", {{"mean", s->attempts->mean}, {"ci95", {s->attempts->ci95.low, s->attempts->ci95.high}}}}};
 }
 
 void WriteJson(const Goal& goal, const CompareOptions& o, const std::vector<Compared>& rows,
@@ -73,8 +73,8 @@ void WriteTable(const Goal& goal, const CompareOptions& o, const std::vector<Com
                   r.exact.attempts, r.exact.money / best);
     out << line;
     if (r.simulated && r.simulated->reached > 0) {
-      std::snprintf(line, sizeof line, " %20.0f %14.1f\n", r.simulated->money.mean,
-                    r.simulated->attempts.mean);
+      std::snprintf(line, sizeof line, " %20.0f %14.1f\n", r.simulated->money->mean,
+                    r.simulated->attempts->mean);
     } else {
       std::snprintf(line, sizeof line, " %20s %14s\n", o.trials > 0 ? "(too long)" : "-", "-");
     }

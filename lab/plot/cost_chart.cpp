@@ -4,15 +4,20 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+
+#include "lab/money_text.h"
 
 namespace korvane::lab {
 
@@ -20,22 +25,53 @@ namespace {
 
 constexpr int kWidth = 1200;
 constexpr int kHeight = 700;
+constexpr double kPercent = 100.0;
+constexpr double kHeadroom = 1.05;  // space above the tallest bar
+constexpr int kTitlePoints = 14;
+constexpr int kCurveWidth = 3;
+constexpr int kLineWidth = 2;
+constexpr double kTicks = 8;            // about this many ticks on the money axis
+constexpr double kBudgetMargin = 1.06;  // the money axis runs this far past the budget
+constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
+
+// Offscreen rendering warns about things a chart file does not need (no
+// runtime directory, no window size hints); real failures still come through.
+void QuietUnlessCritical(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// Puts back, on leaving, what drawing a chart changes in the process: Qt's
+// message handler and the platform variable.
+class ProcessStateGuard {
+ public:
+  ProcessStateGuard() : handler_(qInstallMessageHandler(QuietUnlessCritical)) {
+    if (const char* platform = std::getenv(kPlatformVariable)) platform_ = platform;
+  }
+  ~ProcessStateGuard() {
+    if (platform_) {
+      setenv(kPlatformVariable, platform_->c_str(), 1);
+    } else {
+      unsetenv(kPlatformVariable);
+    }
+    qInstallMessageHandler(handler_);
+  }
+  ProcessStateGuard(const ProcessStateGuard&) = delete;
+  ProcessStateGuard& operator=(const ProcessStateGuard&) = delete;
+
+ private:
+  QtMessageHandler handler_;
+  std::optional<std::string> platform_;
+};
 
 // Qt needs an application object for widgets; a command-line caller has none.
 std::unique_ptr<QApplication> EnsureApplication() {
   if (QCoreApplication::instance()) return nullptr;
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv(kPlatformVariable, "offscreen", 0);
   static int argc = 1;
   static char name[] = "korvane-sim";
   static char* argv[] = {name, nullptr};
   return std::make_unique<QApplication>(argc, argv);
-}
-
-// Offscreen rendering warns about things a PNG does not need (no runtime
-// directory, no window size hints); real failures still come through.
-void QuietUnlessCritical(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 // The bars as one stepped outline, filled down to zero. An area series does
@@ -51,27 +87,50 @@ QAreaSeries* Bars(const Histogram& h, double scale) {
   }
   outline->append(h.edges.back() / scale, 0);
   area->setUpperSeries(outline);
-  area->setName("weapons per bin");
+  area->setName("weapons per bin (reached the goal)");
   area->setColor(QColor(70, 130, 180, 200));
   area->setBorderColor(QColor(40, 80, 120));
   return area;
 }
 
-QLineSeries* Cumulative(const Histogram& h, double scale) {
+QLineSeries* Line(const QString& name, const QColor& color, int width, Qt::PenStyle style) {
   auto* line = new QLineSeries;
-  line->setName("reached within (cumulative %)");
-  double total = 0;
-  for (std::int64_t c : h.counts) total += static_cast<double>(c);
-  double sum = 0;
-  line->append(h.edges.front() / scale, 0);
-  for (std::size_t i = 0; i < h.counts.size(); ++i) {
-    sum += static_cast<double>(h.counts[i]);
-    line->append(h.edges[i + 1] / scale, 100.0 * sum / total);
-  }
-  QPen pen(QColor(200, 60, 40));
-  pen.setWidth(3);
+  line->setName(name);
+  QPen pen(color);
+  pen.setWidth(width);
+  pen.setStyle(style);
   line->setPen(pen);
   return line;
+}
+
+// A cumulative distribution on the share axis, carried flat from its last
+// point to `right`: the simulated weapons' (which then ends at the success
+// rate) or, where one is given, an exact one.
+QLineSeries* Curve(QLineSeries* line, const std::vector<CumulativePoint>& points, double scale,
+                   double right) {
+  for (const CumulativePoint& p : points) line->append(p.money / scale, kPercent * p.probability);
+  if (!points.empty() && right > points.back().money / scale) {
+    line->append(right, kPercent * points.back().probability);
+  }
+  return line;
+}
+
+// The budget as a vertical line, its legend giving the share of weapons that
+// reached the goal within it.
+QLineSeries* BudgetLine(std::int64_t budget, double share, double scale) {
+  char within[64];
+  std::snprintf(within, sizeof within, ": %.1f %% reached the goal within it", kPercent * share);
+  auto* line = Line(QString::fromStdString("budget " + MoneyFigure(budget) + within),
+                    QColor(30, 30, 30), kLineWidth, Qt::DashLine);
+  line->append(static_cast<double>(budget) / scale, 0);
+  line->append(static_cast<double>(budget) / scale, kPercent);
+  return line;
+}
+
+void Attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+  chart->addSeries(series);
+  series->attachAxis(x);
+  series->attachAxis(y);
 }
 
 QValueAxis* Axis(const QString& title, double low, double high) {
@@ -83,55 +142,109 @@ QValueAxis* Axis(const QString& title, double low, double high) {
   return axis;
 }
 
-QChart* BuildChart(const Histogram& h, const ChartText& text) {
+// An axis from 0 that ends exactly at `high`, with ticks at round numbers: 1,
+// 2 or 5 times a power of ten apart, about kTicks of them.
+QValueAxis* MoneyAxis(const QString& title, double high) {
+  auto* axis = new QValueAxis;
+  axis->setTitleText(title);
+  axis->setRange(0, high);
+  axis->setLabelFormat("%.7g");
+  const double rough = high / kTicks;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = power;
+  for (double factor : {2.0, 5.0, 10.0}) {
+    if (step < rough) step = power * factor;
+  }
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0);
+  axis->setTickInterval(step);
+  return axis;
+}
+
+QChart* BuildChart(const CostChartData& d, const std::vector<CumulativePoint>& reached,
+                   const ChartText& text) {
   auto* chart = new QChart;
   chart->setTitle(QString::fromStdString(text.title));
   QFont titleFont = chart->titleFont();
-  titleFont.setPointSize(14);
+  titleFont.setPointSize(kTitlePoints);
   chart->setTitleFont(titleFont);
-  QAreaSeries* bars = Bars(h, text.xScale);
-  QLineSeries* cumulative = Cumulative(h, text.xScale);
-  chart->addSeries(bars);
-  chart->addSeries(cumulative);
+  const Histogram& h = d.histogram;
+  const double scale = text.xScale;
+  // Room right of the budget, so that its line stands clear of the frame.
+  const double budget = d.budget ? static_cast<double>(*d.budget) * kBudgetMargin : 0.0;
+  const double right = std::max(h.edges.back(), budget) / scale;
   const double top = static_cast<double>(*std::max_element(h.counts.begin(), h.counts.end()));
-  auto* x = Axis(QString::fromStdString(text.xTitle), h.edges.front() / text.xScale,
-                 h.edges.back() / text.xScale);
-  auto* count = Axis("weapons", 0, std::max(1.0, top * 1.05));
-  auto* share = Axis("reached within (%)", 0, 100);
+  auto* x = MoneyAxis(QString::fromStdString(text.xTitle), right);
+  auto* count = Axis("weapons", 0, std::max(1.0, top * kHeadroom));
+  auto* share = Axis("reached the goal within (%)", 0, kPercent);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(count, Qt::AlignLeft);
   chart->addAxis(share, Qt::AlignRight);
-  bars->attachAxis(x);
-  bars->attachAxis(count);
-  cumulative->attachAxis(x);
-  cumulative->attachAxis(share);
+  Attach(chart, Bars(h, scale), x, count);
+  auto* sampled =
+      Line("reached it within (% of all weapons)", QColor(200, 60, 40), kCurveWidth, Qt::SolidLine);
+  Attach(chart, Curve(sampled, reached, scale, right), x, share);
+  if (!d.exact.empty()) {
+    auto* exact =
+        Line("exact: reached it within (%)", QColor(20, 120, 60), kLineWidth, Qt::DashDotLine);
+    Attach(chart, Curve(exact, d.exact, scale, right), x, share);
+  }
+  if (d.budget) Attach(chart, BudgetLine(*d.budget, reached.back().probability, scale), x, share);
   chart->legend()->setAlignment(Qt::AlignTop);
   return chart;
 }
 
+void Paint(QGraphicsScene& scene, QPaintDevice& device, const std::string& path) {
+  QPainter painter;
+  if (!painter.begin(&device)) throw std::runtime_error("cannot write the plot to '" + path + "'");
+  painter.setRenderHint(QPainter::Antialiasing);
+  scene.render(&painter, QRectF(0, 0, kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
+}
+
+void Save(QGraphicsScene& scene, ChartFormat format, const ChartText& text,
+          const std::string& path) {
+  const QString name = QString::fromStdString(path);
+  if (format == ChartFormat::Svg) {
+    QSvgGenerator svg;
+    svg.setFileName(name);
+    svg.setSize(QSize(kWidth, kHeight));
+    svg.setViewBox(QRect(0, 0, kWidth, kHeight));
+    svg.setTitle(QString::fromStdString(text.title));
+    Paint(scene, svg, path);
+    return;
+  }
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  Paint(scene, image, path);
+  if (!image.save(name, "PNG")) throw std::runtime_error("cannot write the plot to '" + path + "'");
+}
+
 }  // namespace
 
-void WriteCostChart(const Histogram& histogram, const ChartText& text, const std::string& path) {
-  if (histogram.counts.empty())
-    throw std::runtime_error("no weapon reached the goal: nothing to plot");
-  const QtMessageHandler previous = qInstallMessageHandler(QuietUnlessCritical);
+std::optional<ChartFormat> ChartFormatOf(const std::string& path) {
+  std::string lower = path;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower.ends_with(".png") && lower.size() > 4) return ChartFormat::Png;
+  if (lower.ends_with(".svg") && lower.size() > 4) return ChartFormat::Svg;
+  return std::nullopt;
+}
+
+void WriteCostChart(const CostChartData& data, const ChartText& text, const std::string& path) {
+  const auto format = ChartFormatOf(path);
+  if (!format)
+    throw std::invalid_argument("a plot file name must end in .png or .svg: '" + path + "'");
+  if (data.histogram.counts.empty())
+    throw std::invalid_argument("no weapon reached the goal: nothing to plot");
+  const auto reached = CumulativeShare(data.histogram, data.weapons);
+  const ProcessStateGuard guard;
   const auto app = EnsureApplication();
   QGraphicsScene scene;
-  QChart* chart = BuildChart(histogram, text);
+  QChart* chart = BuildChart(data, reached, text);
   scene.addItem(chart);
   chart->resize(kWidth, kHeight);
   QCoreApplication::processEvents();  // lets the chart lay out its axes and legend
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(0, 0, kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
-  }
-  qInstallMessageHandler(previous);
-  if (!image.save(QString::fromStdString(path), "PNG")) {
-    throw std::runtime_error("cannot write the plot to '" + path + "'");
-  }
+  Save(scene, *format, text, path);
 }
 
 }  // namespace korvane::lab

@@ -1,24 +1,45 @@
 #pragma once
 
-// A histogram of what the simulated weapons paid, with its cumulative curve,
-// rendered offscreen to a PNG file.
+// A histogram of what the simulated weapons paid, with the cumulative chance
+// of having reached the goal within each amount, rendered offscreen to a PNG
+// or SVG file.
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "lab/statistics.h"
 
 namespace korvane::lab {
 
+enum class ChartFormat { Png, Svg };
+
+// The format a file name asks for by its ending (.png or .svg, any case), or
+// nothing for any other name.
+std::optional<ChartFormat> ChartFormatOf(const std::string& path);
+
+struct CostChartData {
+  Histogram histogram;       // the money of the weapons that reached the goal
+  std::int64_t weapons = 0;  // every weapon of the run: the cumulative curve's denominator
+  std::optional<std::int64_t> budget;  // drawn as a vertical line
+  // An exact cumulative distribution, drawn over the histogram when given.
+  std::vector<CumulativePoint> exact;
+};
+
 struct ChartText {
   std::string title;
   std::string xTitle;   // e.g. "money spent (万两)"
-  double xScale = 1.0;  // histogram edges are divided by this on the axis
+  double xScale = 1.0;  // money is divided by this on the axis
 };
 
-// Writes a 1200 x 700 PNG to `path`. Needs no display: without a Qt
-// application it makes one on the offscreen platform (unless QT_QPA_PLATFORM
-// names another). Throws std::runtime_error when the histogram is empty or the
-// file cannot be written.
-void WriteCostChart(const Histogram& histogram, const ChartText& text, const std::string& path);
+// Writes a 1200 x 700 chart to `path`, as PNG or SVG by its name. Needs no
+// display: without a Qt application it makes one on the offscreen platform
+// (unless QT_QPA_PLATFORM names another), and puts the platform variable and
+// Qt's message handler back as they were before it returns or throws. Throws
+// std::invalid_argument for a name that is neither .png nor .svg, for an
+// empty histogram or for fewer weapons than the histogram counts, and
+// std::runtime_error when the file cannot be written.
+void WriteCostChart(const CostChartData& data, const ChartText& text, const std::string& path);
 
 }  // namespace korvane::lab

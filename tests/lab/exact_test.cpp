@@ -28,12 +28,13 @@ TEST_P(ExactAgreesWithMonteCarloTest, ExactLiesInTheConfidenceInterval) {
   const LabSummary mc = SummarizeTrials(RunTrials(s, 2024, c.trials, 2));
   const ExactResult exact = SolveExact(s.goal, s.keep);
   ASSERT_EQ(mc.reached, c.trials);
-  EXPECT_GE(exact.money, mc.money.ciLow);
-  EXPECT_LE(exact.money, mc.money.ciHigh);
-  EXPECT_GE(exact.attempts, mc.attempts.ciLow);
-  EXPECT_LE(exact.attempts, mc.attempts.ciHigh);
-  EXPECT_GE(exact.reverts, mc.reverts.ciLow);
-  EXPECT_LE(exact.reverts, mc.reverts.ciHigh);
+  ASSERT_TRUE(mc.money && mc.attempts && mc.reverts);
+  EXPECT_GE(exact.money, mc.money->ci95.low);
+  EXPECT_LE(exact.money, mc.money->ci95.high);
+  EXPECT_GE(exact.attempts, mc.attempts->ci95.low);
+  EXPECT_LE(exact.attempts, mc.attempts->ci95.high);
+  EXPECT_GE(exact.reverts, mc.reverts->ci95.low);
+  EXPECT_LE(exact.reverts, mc.reverts->ci95.high);
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallGoals, ExactAgreesWithMonteCarloTest,

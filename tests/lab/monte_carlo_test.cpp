@@ -92,5 +92,53 @@ TEST(RunTrialTest, AttemptCapEndsNearImpossibleGoals) {
   }
 }
 
+// The streaming run hands on every trial exactly once, with the result the
+// collecting run puts at its index.
+TEST(RunTrialsToTest, HandsOnEveryTrialOnce) {
+  const Strategy s = Make("gold:2", KeepRule::Gold);
+  const auto expected = RunTrials(s, 5, 600, 1);
+  std::vector<TrialResult> got(expected.size());
+  std::vector<std::atomic<int>> calls(expected.size());
+  RunTrialsTo(s, 5, 600, 2, [&](std::int64_t i, const TrialResult& r) {
+    got[static_cast<std::size_t>(i)] = r;
+    ++calls[static_cast<std::size_t>(i)];
+  });
+  EXPECT_EQ(got, expected);
+  for (const auto& c : calls) ASSERT_EQ(c.load(), 1);
+}
+
+// Once stop reads true no trial starts and none under way is handed on:
+// at most one more per other thread than the trials that set it.
+TEST(RunTrialsToTest, StopsStartingTrialsOnceStopped) {
+  const Strategy s = Make("gold:1", KeepRule::None);
+  const auto expected = RunTrials(s, 8, 5000, 1);
+  for (const int threads : {1, 2, 3}) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> handed{0};
+    RunTrialsTo(
+        s, 8, 5000, threads,
+        [&](std::int64_t i, const TrialResult& r) {
+          EXPECT_EQ(r, expected[static_cast<std::size_t>(i)]);
+          if (++handed == 100) stop = true;
+        },
+        &stop);
+    EXPECT_GE(handed.load(), 100) << threads;
+    EXPECT_LE(handed.load(), 100 + threads - 1) << threads;
+    std::atomic<bool> stopped{true};
+    RunTrialsTo(s, 8, 5000, threads, [](std::int64_t, const TrialResult&) { FAIL(); }, &stopped);
+  }
+}
+
+// A weapon under way when the run stops ends at its next revert, so a long
+// goal stops within eight attempts.
+TEST(RunTrialTest, EndsStoppedAtTheNextRevert) {
+  const std::atomic<bool> stop{true};
+  const Strategy s = Make("gold:8", KeepRule::None);
+  const TrialResult r = RunTrial(s, *PolicyOf(s), TrialSeed(1, 0), &stop);
+  EXPECT_EQ(r.end, TrialResult::End::Stopped);
+  EXPECT_EQ(r.attempts, kMaxStars);
+  EXPECT_EQ(r.reverts, 0);
+}
+
 }  // namespace
 }  // namespace korvane::lab

@@ -183,12 +183,13 @@ TEST(OptimalTest, MonteCarloOfTheOptimalPolicyAgrees) {
     s.policy = std::make_shared<const Policy>(plan.BestPolicy());
     const LabSummary mc = SummarizeTrials(RunTrials(s, 2024, 3000, 2));
     ASSERT_EQ(mc.reached, 3000);
-    EXPECT_GE(plan.FromRoll()[0], mc.money.ciLow) << g;
-    EXPECT_LE(plan.FromRoll()[0], mc.money.ciHigh) << g;
-    EXPECT_GE(plan.FromRoll()[1], mc.attempts.ciLow) << g;
-    EXPECT_LE(plan.FromRoll()[1], mc.attempts.ciHigh) << g;
-    EXPECT_GE(plan.FromRoll()[2], mc.reverts.ciLow) << g;
-    EXPECT_LE(plan.FromRoll()[2], mc.reverts.ciHigh) << g;
+    ASSERT_TRUE(mc.money && mc.attempts && mc.reverts);
+    EXPECT_GE(plan.FromRoll()[0], mc.money->ci95.low) << g;
+    EXPECT_LE(plan.FromRoll()[0], mc.money->ci95.high) << g;
+    EXPECT_GE(plan.FromRoll()[1], mc.attempts->ci95.low) << g;
+    EXPECT_LE(plan.FromRoll()[1], mc.attempts->ci95.high) << g;
+    EXPECT_GE(plan.FromRoll()[2], mc.reverts->ci95.low) << g;
+    EXPECT_LE(plan.FromRoll()[2], mc.reverts->ci95.high) << g;
   }
 }
 

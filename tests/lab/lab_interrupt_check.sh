@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Ctrl-C during a lab run: the weapons finished so far are reported, marked
+# partial, the exit status is 1, and the CSV holds exactly those rows.
+# Usage: lab_interrupt_check.sh KORVANE_SIM
+set -euo pipefail
+sim="$1"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+# Job control gives the run a process group of its own, where Ctrl-C is not
+# ignored as it is for a script's background jobs.
+set -m
+
+fail() {
+  echo "$1" >&2
+  cat "$dir/err.txt" >&2
+  exit 1
+}
+
+# Runs the lab long enough to be interrupted, sends SIGINT, checks the status.
+interrupt() {
+  "$sim" lab --goal gold:4 --keep gold --trials 1000000 --force --quiet \
+    --csv "$dir/run.csv" "$@" >"$dir/out.txt" 2>"$dir/err.txt" &
+  local pid=$!
+  sleep 1.5
+  kill -INT "$pid"
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status after Ctrl-C, expected 1"
+  grep -q "stopping" "$dir/err.txt" || fail "no word of stopping on standard error"
+}
+
+interrupt --json
+grep -q '"partial":true' "$dir/out.txt" || fail "the JSON is not marked partial"
+trials=$(grep -o '"trials":[0-9]*' "$dir/out.txt" | cut -d: -f2)
+rows=$(($(wc -l <"$dir/run.csv") - 1))
+[ "$trials" -gt 0 ] && [ "$trials" -lt 1000000 ] || fail "$trials weapons reported"
+[ "$rows" -eq "$trials" ] || fail "$rows CSV rows for $trials weapons reported"
+
+interrupt
+head -1 "$dir/out.txt" | grep -q "^partial: stopped by Ctrl-C after [0-9,]* of 1,000,000 weapons" ||
+  fail "the text report is not marked partial: $(head -1 "$dir/out.txt")"
+echo "ok: $trials weapons reported and written after Ctrl-C"
