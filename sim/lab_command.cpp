@@ -42,8 +42,9 @@ constexpr int kFailure = 1;
 constexpr int kHistogramBins = 60;
 constexpr std::int64_t kMaxTrials = 20'000'000;
 constexpr double kMoneyAxisScale = 10'000.0;  // the chart's money axis counts 万两
-// The run is judged this long after its start, and refused when it would
-// take longer than kLongRun without --force.
+// The run is judged from this long after its start until every thread has
+// finished a weapon, and refused as soon as it would take longer than
+// kLongRun without --force.
 constexpr double kProbeSeconds = 2.0;
 constexpr double kLongRun = 3600.0;
 constexpr auto kTick = std::chrono::milliseconds(100);
@@ -141,16 +142,16 @@ class RunWatcher {
   double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
   void Watch(std::stop_token stop) {
-    bool judged = false;
-    std::mutex mutex;  // only for the wait, which ends early when the run returns
+    bool settled = false;  // every thread has finished a weapon: the pace is known
+    std::mutex mutex;      // only for the wait, which ends early when the run returns
     std::unique_lock lock(mutex);
     std::condition_variable_any wake;
     while (!status_.stop.load()) {
       if (wake.wait_for(lock, stop, kTick, [&stop] { return stop.stop_requested(); })) return;
       const double elapsed = Elapsed();
       if (interrupt_.Interrupted()) return Stop(StopReason::Interrupted);
-      if (!judged && elapsed >= kProbeSeconds) {
-        judged = true;
+      if (!settled && elapsed >= kProbeSeconds) {
+        settled = status_.done.load() >= std::min<std::int64_t>(threads_, total_);
         status_.estimate = EstimateRunSeconds(elapsed, status_.done.load(), total_, threads_);
         if (status_.estimate > kLongRun && !force_) return Stop(StopReason::TooLong);
       }
@@ -395,7 +396,7 @@ PlannedStrategy MakeStrategy(const LabOptions& o) {
 int RefuseLongRun(const LabOptions& o, const RunOutcome& run) {
   std::cerr << "korvane-sim lab: this run would take about " << DurationText(run.estimate) << " ("
             << GroupedNumber(o.trials) << " weapons on " << o.threads
-            << " threads, judged from its first " << DurationText(kProbeSeconds)
+            << " threads, judged from its first " << DurationText(run.seconds)
             << "); ask for fewer --trials or a lower --max-attempts, or add --force to run it "
                "anyway\n";
   return kUsageError;

@@ -18,10 +18,17 @@ fail() {
 
 # Runs the lab long enough to be interrupted, sends SIGINT, checks the status.
 interrupt() {
+  rm -f "$dir/run.csv"
   "$sim" lab --goal gold:4 --keep gold --trials 1000000 --force --quiet \
     --csv "$dir/run.csv" "$@" >"$dir/out.txt" 2>"$dir/err.txt" &
   local pid=$!
-  sleep 1.5
+  # The CSV file appears just before the run starts; then let it run a while.
+  local waited=0
+  while [ ! -e "$dir/run.csv" ] && [ "$waited" -lt 300 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  sleep 1
   kill -INT "$pid"
   local status=0
   wait "$pid" || status=$?
