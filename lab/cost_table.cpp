@@ -122,7 +122,8 @@ double Margin(const Summary& s) { return (s.ci95.high - s.ci95.low) / 2; }
 
 }  // namespace
 
-std::vector<FigureRow> CostRows(const LabSummary& s, const ExactResult* exact) {
+std::vector<FigureRow> CostRows(const LabSummary& s, const ExactResult* exact,
+                                const ExactDistributions* distributions) {
   using K = FigureKind;
   auto whole = [](std::int64_t v) { return static_cast<double>(v); };
   std::vector<FigureRow> rows{
@@ -138,6 +139,12 @@ std::vector<FigureRow> CostRows(const LabSummary& s, const ExactResult* exact) {
     rows[0].money.exact = exact->money;
     rows[0].attempts.exact = exact->attempts;
     rows[0].reverts.exact = exact->reverts;
+  }
+  if (distributions) {
+    for (std::size_t i = 0; i < kReportedPercentiles.size(); ++i) {
+      rows[2 + i].money.exact = distributions->money.Percentile(kReportedPercentiles[i]);
+      rows[2 + i].attempts.exact = distributions->attempts.Percentile(kReportedPercentiles[i]);
+    }
   }
   return rows;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/distribution.h"
 #include "lab/exact.h"
 #include "lab/statistics.h"
 
@@ -36,8 +37,10 @@ struct FigureRow {
 
 // The rows for a run: mean, 95 % margin, p50, p75, p90, p95, p99 and maximum
 // of the weapons that reached the goal, with the exact means from `exact`
-// when given.
-std::vector<FigureRow> CostRows(const LabSummary& summary, const ExactResult* exact);
+// and the exact percentiles of money and attempts from `distributions`, each
+// where given.
+std::vector<FigureRow> CostRows(const LabSummary& summary, const ExactResult* exact,
+                                const ExactDistributions* distributions = nullptr);
 
 // The rows as text, one line each after a header line, every column lined up
 // on screen (a Chinese character takes two cells). A quantity gets its exact

@@ -195,4 +195,23 @@ PaidDistribution MoneyDistribution(const Goal& goal, const Policy& policy, Carry
   return Carry(goal, policy, MoneyClock(), kMoneyTick, until);
 }
 
+ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const CarryUntil& until) {
+  CarryUntil attempts = until;
+  attempts.amount = 0;  // a budget is money
+  return {AttemptsDistribution(goal, policy, attempts), MoneyDistribution(goal, policy, until)};
+}
+
+std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, int step) {
+  std::vector<std::pair<double, double>> points;
+  double sum = 0;
+  const auto& byTick = money.ByTick();
+  for (std::size_t t = 0; t < byTick.size(); ++t) {
+    const double amount = static_cast<double>(t) * money.Unit();
+    if (!money.KnownWithin(amount)) break;
+    sum += byTick[t];
+    if (t % static_cast<std::size_t>(step) == 0) points.emplace_back(amount, sum);
+  }
+  return points;
+}
+
 }  // namespace korvane::lab

@@ -50,7 +50,8 @@ class PaidDistribution {
   double horizon_;  // amount the clock was carried to
 };
 
-struct PaidDistributions {
+// Both distributions of one policy, as the lab reports them.
+struct ExactDistributions {
   PaidDistribution attempts;
   PaidDistribution money;
 };
@@ -69,6 +70,13 @@ struct CarryUntil {
 // std::invalid_argument for a bonus goal.
 PaidDistribution AttemptsDistribution(const Goal& goal, const Policy& policy, CarryUntil until);
 PaidDistribution MoneyDistribution(const Goal& goal, const Policy& policy, CarryUntil until);
+
+// Both, carried as `until` says.
+ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const CarryUntil& until);
+
+// The cumulative chance of reaching the goal within each amount of money, as
+// (amount, chance) points for a chart, every `step` ticks.
+std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, int step);
 
 // The percentiles players ask for.
 inline constexpr std::array<double, 5> kReportedPercentiles{0.5, 0.75, 0.9, 0.95, 0.99};

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "lab/cost_table.h"
+#include "lab/distribution.h"
 #include "lab/exact.h"
 #include "lab/money_text.h"
 #include "lab/monte_carlo.h"
@@ -40,6 +41,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 constexpr int kHistogramBins = 60;
+// Points of an exact cumulative curve on the chart: smooth at any size.
+constexpr std::size_t kExactCurvePoints = 1500;
 constexpr std::int64_t kMaxTrials = 20'000'000;
 constexpr double kMoneyAxisScale = 10'000.0;  // the chart's money axis counts 万两
 // The run is judged from this long after its start until every thread has
@@ -62,6 +65,7 @@ struct LabOptions {
   std::string budget;  // as typed; empty: none
   std::int64_t maxAttempts = 100'000'000;
   bool exact = false;
+  double chance = 0;  // 0: not asked
   bool compare = false;
   bool json = false;
   bool quiet = false;
@@ -239,8 +243,32 @@ nlohmann::json SummaryJson(const std::optional<Summary>& s) {
   return j;
 }
 
+// The exact distributions' figures: percentiles, and the chances the options ask about.
+void AddExactDistributions(nlohmann::json& exact, const LabOptions& o, const Strategy& st,
+                           const ExactDistributions& d) {
+  nlohmann::json money, attempts;
+  for (double q : kReportedPercentiles) {
+    const std::string name = "p" + std::to_string(static_cast<int>(std::lround(q * 100)));
+    const auto m = d.money.Percentile(q);
+    const auto a = d.attempts.Percentile(q);
+    money[name] = m ? nlohmann::json(std::llround(*m)) : nlohmann::json(nullptr);
+    attempts[name] = a ? nlohmann::json(std::llround(*a)) : nlohmann::json(nullptr);
+  }
+  exact["percentiles"] = {{"money", money}, {"attempts", attempts}};
+  exact["moneyRelativeError"] = kMoneyTickError;
+  if (st.budget) {
+    const auto within = d.money.KnownWithin(static_cast<double>(*st.budget));
+    exact["withinBudget"] = within ? nlohmann::json(*within) : nlohmann::json(nullptr);
+  }
+  if (o.chance > 0) {
+    const auto budget = d.money.Percentile(o.chance);
+    exact["budgetForChance"] = {{"chance", o.chance},
+                                {"money", budget ? nlohmann::json(std::llround(*budget)) : nlohmann::json(nullptr)}};
+  }
+}
+
 nlohmann::json ReportJson(const LabOptions& o, const Strategy& st, const LabSummary& s,
-                          const ExactResult* exact, bool partial) {
+                          const ExactResult* exact, const ExactDistributions* dists, bool partial) {
   const Interval rate95 = s.successRate95.value_or(Interval{});
   nlohmann::json j{
       {"goal", GoalName(st.goal)},
@@ -262,6 +290,7 @@ nlohmann::json ReportJson(const LabOptions& o, const Strategy& st, const LabSumm
   if (exact) {
     j["exact"] = {
         {"money", exact->money}, {"attempts", exact->attempts}, {"reverts", exact->reverts}};
+    if (dists) AddExactDistributions(j["exact"], o, st, *dists);
   }
   return j;
 }
@@ -287,8 +316,24 @@ void PrintOutcomeLines(std::ostream& out, const Strategy& st, const LabSummary& 
   }
 }
 
+// The chances the options ask about, from the exact money distribution.
+void PrintExactChances(std::ostream& out, const LabOptions& o, const Strategy& st,
+                       const ExactDistributions& d) {
+  if (st.budget) {
+    const auto within = d.money.KnownWithin(static_cast<double>(*st.budget));
+    out << "exact chance of reaching the goal within " << MoneyFigure(*st.budget) << ": "
+        << (within ? Percent(*within) : std::string("beyond what was worked out")) << '\n';
+  }
+  if (o.chance > 0) {
+    const auto budget = d.money.Percentile(o.chance);
+    out << "exact budget that reaches the goal with a " << Percent(o.chance) << " chance: "
+        << (budget ? MoneyFigure(std::llround(*budget)) : std::string("beyond what was worked out"))
+        << '\n';
+  }
+}
+
 void PrintReport(std::ostream& out, const LabOptions& o, const Strategy& st, const LabSummary& s,
-                 const ExactResult* exact, const RunOutcome& run) {
+                 const ExactResult* exact, const ExactDistributions* dists, const RunOutcome& run) {
   if (run.reason == StopReason::Interrupted) {
     out << "partial: stopped by Ctrl-C after " << GroupedNumber(s.trials) << " of "
         << GroupedNumber(o.trials) << " weapons; the figures cover those only\n";
@@ -309,11 +354,14 @@ void PrintReport(std::ostream& out, const LabOptions& o, const Strategy& st, con
     out << "\nwhat reaching the goal cost: none, as no weapon reached it\n";
     return;
   }
-  out << "\nwhat reaching the goal cost:\n" << RenderCostTable(CostRows(s, exact));
+  out << "\nwhat reaching the goal cost:\n" << RenderCostTable(CostRows(s, exact, dists));
   if (exact) {
     out << "exact: the exact engine's figures for this goal and keep rule"
-        << (st.budget ? ", without the budget" : "") << '\n';
+        << (st.budget ? ", without the budget" : "");
+    if (dists) out << "; exact money percentiles within " << kMoneyTickError * 100 << " %";
+    out << '\n';
   }
+  if (dists) PrintExactChances(out, o, st, *dists);
 }
 
 void WriteCsv(const std::string& path, std::uint64_t seed,
@@ -351,19 +399,24 @@ void WritePlot(const std::string& path, const Strategy& st, const CostChartData&
 
 // Takes the run's records and lets go of them before the chart, whose
 // drawing library would otherwise add its memory on top of theirs.
-void Report(const LabOptions& o, const Strategy& st, RunOutcome run, const ExactResult* exact) {
+void Report(const LabOptions& o, const Strategy& st, RunOutcome run, const ExactResult* exact,
+            const ExactDistributions* dists) {
   const LabSummary summary = SummarizeTrials(run.records);
   const bool partial = run.reason == StopReason::Interrupted;
   if (o.json) {
-    std::cout << ReportJson(o, st, summary, exact, partial).dump() << '\n';
+    std::cout << ReportJson(o, st, summary, exact, dists, partial).dump() << '\n';
   } else {
-    PrintReport(std::cout, o, st, summary, exact, run);
+    PrintReport(std::cout, o, st, summary, exact, dists, run);
   }
   std::cout.flush();
   if (!o.csv.empty()) WriteCsv(o.csv, o.seed, run.records);
   if (o.plot.empty()) return;
-  const CostChartData chart{
-      MoneyHistogram(run.records, kHistogramBins), summary.trials, st.budget, {}};
+  CostChartData chart{MoneyHistogram(run.records, kHistogramBins), summary.trials, st.budget, {}};
+  if (dists) {
+    const int step = std::max<int>(1, static_cast<int>(dists->money.ByTick().size() / kExactCurvePoints));
+    for (const auto& [money, chance] : CumulativeMoney(dists->money, step))
+      chart.exact.push_back({money, chance});
+  }
   std::vector<TrialRecord>().swap(run.records);
   WritePlot(o.plot, st, chart, summary);
 }
@@ -409,6 +462,7 @@ std::optional<std::string> Refusal(const LabOptions& o, const Goal& goal) {
     return "--exact, --compare and --keep optimal cover the goals gold:K and silver:N; " + o.goal +
            " depends on bonuses";
   }
+  if (o.chance > 0 && !o.exact) return "--chance needs --exact";
   if (o.trials == 0 && !o.exact && !o.compare) {
     return "--trials 0 simulates nothing: add --exact or --compare";
   }
@@ -433,7 +487,12 @@ int RunLab(const LabOptions& o) {
     return RefuseLongRun(o, run);
   }
   const bool partial = run.reason == StopReason::Interrupted;
-  Report(o, st, std::move(run), planned.exact ? &*planned.exact : nullptr);
+  std::optional<ExactDistributions> dists;
+  if (o.exact) {
+    const double budget = st.budget ? static_cast<double>(*st.budget) : 0.0;
+    dists = DistributionsOf(st.goal, *PolicyOf(st), {std::max(0.99, o.chance), budget});
+  }
+  Report(o, st, std::move(run), planned.exact ? &*planned.exact : nullptr, dists ? &*dists : nullptr);
   return partial ? kFailure : 0;
 }
 
@@ -514,7 +573,12 @@ void AddRunOptions(CLI::App& lab, LabOptions& o) {
 }
 
 void AddOutputOptions(CLI::App& lab, LabOptions& o) {
-  lab.add_flag("--exact", o.exact, "Also the exact expected money, attempts and reverts");
+  lab.add_flag("--exact", o.exact,
+               "Also the exact expected money, attempts and reverts, their percentiles and, with "
+               "--budget, the exact chance within it");
+  lab.add_option("--chance", o.chance,
+                 "With --exact: the budget that reaches the goal with this chance (e.g. 0.9)")
+      ->check(CLI::Range(1e-9, 1.0 - 1e-9));
   lab.add_flag(
       "--compare", o.compare,
       "Every keep rule and best play side by side (exact, and simulated when --trials > 0)");
