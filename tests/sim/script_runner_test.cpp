@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "model/ledger.h"
 #include "sim/utf8_text.h"
+#include "tests/imaging/hostile_pictures.h"
+#include "tests/imaging/temp_dir.h"
 #include "ui/pictures/imaging_pictures.h"
 
 namespace korvane {
@@ -281,6 +284,51 @@ TEST(ScriptRunnerAssetsTest, FolderNameThatIsNotUtf8StillGivesAnAnswer) {
             std::string::npos);
   EXPECT_NO_THROW(answer.dump());
 }
+
+struct HostileAssetCase {
+  const char* name;
+  const char* file;
+  testing::Bytes bytes;
+};
+
+void PrintTo(const HostileAssetCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptRunnerHostileAssetTest : public ::testing::TestWithParam<HostileAssetCase> {};
+
+// A roll with an asset that cannot be decoded rolls all the same, reports the
+// file, and leaves a weapon that the next commands work on.
+TEST_P(ScriptRunnerHostileAssetTest, RollGoesOnAndTheWeaponIsWhole) {
+  testing::TempDir dir;
+  for (const char* name : kAssetFiles) {
+    std::filesystem::copy_file(std::filesystem::path(KORVANE_SOURCE_DIR) / "assets" / name,
+                               dir.Path() / name);
+  }
+  std::ofstream(dir.Path() / GetParam().file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(GetParam().bytes.data()),
+             static_cast<std::streamsize>(GetParam().bytes.size()));
+  ImagingPictures pictures(dir.Path());
+  ScriptRunner runner(pictures);
+  const auto roll = runner.RunLine("roll 11");
+  ASSERT_TRUE(roll["ok"].get<bool>()) << roll["error"];
+  ASSERT_TRUE(roll["message"].is_string());
+  EXPECT_NE(roll["message"].get<std::string>().find(GetParam().file), std::string::npos);
+  EXPECT_GE(roll["state"]["openCount"].get<int>(), 2) << "the weapon was rolled";
+  const auto enhance = runner.RunLine("enhance");
+  EXPECT_TRUE(enhance["ok"].get<bool>()) << enhance["error"];
+  EXPECT_EQ(enhance["state"]["starLevel"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptRunnerHostileAssetTest,
+    ::testing::Values(
+        HostileAssetCase{"PanelClaimingHuge", kPanelFile, testing::JpegClaiming(20000, 20000)},
+        HostileAssetCase{"PanelBeyondTheDecoder", kPanelFile, testing::JpegClaiming(65000, 65000)},
+        HostileAssetCase{"PropertyClaimingHuge", kPropertyFile,
+                         testing::JpegClaiming(65000, 65000)},
+        HostileAssetCase{"IconOfRandomBytes", "GoldStar23X23.jpg",
+                         testing::Bytes{0xFF, 0xD8, 0xFF, 0x17}},
+        HostileAssetCase{"SourceCutShort", "Source2.jpg", testing::Bytes{0x89, 'P', 'N', 'G'}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace korvane
