@@ -26,8 +26,10 @@ not UTF-8, holds a control character or is longer than 65536 bytes is refused.
   stats             the statistics text, in "message"
   state             print the state, change nothing
   export DIR        write the two pictures, as composed and before stretching,
-                    to DIR/panel.png and DIR/property.png; DIR (a path without
-                    blanks, never passed to a shell) is created when missing
+                    to DIR/panel.png and DIR/property.png, both or neither
+                    (pictures already there are kept when it fails); DIR (a
+                    path without blanks, never passed to a shell) is created
+                    when missing
 
 A roll reads the nine image assets from the --assets folder, by default the
 current directory when it holds them, else the assets folder beside the
