@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -168,23 +169,42 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {""}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(ScriptLineReaderLimitTest, KeepsAtMostTheLimitAndSkipsTheRestOfALongLine) {
-  const std::string longLine(3 * kMaxScriptLineBytes, 'x');
-  std::istringstream in(longLine + "\nstate\n" + std::string(kMaxScriptLineBytes, 'y') + "\n");
+struct LimitCase {
+  const char* name;
+  std::size_t bytes;  // of the first line
+  const char* lineEnd;
+  bool tooLong;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptLineReaderLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+// A line over the limit comes back cut and flagged, the rest of it is skipped
+// without being kept, and the next line is read as usual.
+TEST_P(ScriptLineReaderLimitTest, KeepsAtMostTheLimitAndGoesOnWithTheNextLine) {
+  const LimitCase& c = GetParam();
+  std::istringstream in(std::string(c.bytes, 'x') + c.lineEnd + "state\n");
   ScriptLineReader reader(in);
   const auto first = reader.Next();
   ASSERT_TRUE(first);
-  EXPECT_TRUE(first->tooLong);
-  EXPECT_EQ(first->text.size(), kMaxScriptLineBytes);
+  EXPECT_EQ(first->tooLong, c.tooLong);
+  EXPECT_EQ(first->text.size(), std::min(c.bytes, kMaxScriptLineBytes));
   const auto second = reader.Next();
   ASSERT_TRUE(second);
   EXPECT_EQ(second->text, "state");
-  EXPECT_FALSE(second->tooLong);
-  const auto third = reader.Next();
-  ASSERT_TRUE(third);
-  EXPECT_FALSE(third->tooLong) << "exactly the limit is still a line";
   EXPECT_FALSE(reader.Next());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptLineReaderLimitTest,
+    ::testing::Values(LimitCase{"ExactlyTheLimit", kMaxScriptLineBytes, "\n", false},
+                      LimitCase{"OneByteOver", kMaxScriptLineBytes + 1, "\n", true},
+                      LimitCase{"ManyTimesOver", 40 * kMaxScriptLineBytes, "\n", true},
+                      LimitCase{"OverEndingInCarriageReturnLineFeed", kMaxScriptLineBytes + 7,
+                                "\r\n", true},
+                      LimitCase{"OverEndingInCarriageReturn", kMaxScriptLineBytes + 7, "\r", true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct TextCase {
   const char* name;
