@@ -40,7 +40,7 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 
 ASAN_OPTIONS="log_path=${PWD}/${work}/asan:detect_leaks=1" \
 UBSAN_OPTIONS="log_path=${PWD}/${work}/ubsan:print_stacktrace=1" \
-LSAN_OPTIONS="suppressions=${PWD}/scripts/lsan.supp" \
+LSAN_OPTIONS="suppressions=${PWD}/scripts/lsan.supp:print_suppressions=0" \
   out/asan/app/korvane >"${work}/app.log" 2>&1 &
 app_pid=$!
 main_window="$(timeout 120 xdotool search --sync --onlyvisible --pid "${app_pid}" | head -1)"
@@ -117,7 +117,8 @@ fi
 status=0
 wait "${app_pid}" || status=$?
 app_pid=""
-reports="$(find "${work}" -name 'asan.*' -o -name 'ubsan.*' | wc -l)"
+report_files() { grep -l -e 'ERROR: ' -e 'runtime error' "${work}"/asan.* "${work}"/ubsan.* 2>/dev/null || true; }
+reports="$(report_files | wc -l)"
 
 echo "soak: ${done_actions} actions in ${elapsed} s (${counts_click} clicks, ${counts_tick}" \
   "star-box clicks, ${counts_key} keys, ${counts_menu} context menus, ${counts_resize}" \
@@ -125,7 +126,7 @@ echo "soak: ${done_actions} actions in ${elapsed} s (${counts_click} clicks, ${c
 echo "soak: window ${geometry:-gone} after the resize attempts; peak RSS $((peak_kb / 1024)) MiB"
 echo "soak: exit status ${status}, died early: ${died}, sanitizer reports: ${reports}"
 if [ "${died}" -ne 0 ] || [ "${status}" -ne 0 ] || [ "${reports}" -ne 0 ]; then
-  find "${work}" -name 'asan.*' -o -name 'ubsan.*' | head -3 | xargs -r cat >&2
+  report_files | head -3 | xargs -r cat >&2
   tail -20 "${work}/app.log" >&2
   exit 1
 fi
