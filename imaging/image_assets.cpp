@@ -135,6 +135,9 @@ AssetRead DecodeAsset(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > kMaxAssetFileBytes) return Refused(FileTooLarge());
   const std::optional<PictureSize> size = ReadPictureSize(bytes);
   if (auto problem = SizeProblem(size)) return Refused(std::move(*problem));
+  if (IsPng(bytes) && !PngChunksFit(bytes)) {
+    return Refused("a PNG chunk claims more bytes than the file holds, or IEND is missing");
+  }
   cv::Mat picture;
   try {
     // The decoder only reads the buffer it is handed.

@@ -60,9 +60,11 @@ struct AssetRead {
 };
 
 // Decodes the bytes of an asset file. Only a JPEG or a PNG whose header claims
-// at most kMaxAssetSide pixels either way is decoded; anything else, and any
-// file the decoder refuses, comes back empty with the reason. Never throws on
-// what the bytes hold.
+// at most kMaxAssetSide pixels either way, and a PNG only when each of its
+// chunks lies within the file, is decoded: so the decoder never allocates far
+// beyond the file and the picture. Anything else, and any file the decoder
+// refuses, comes back empty with the reason. Never throws on what the bytes
+// hold.
 AssetRead DecodeAsset(std::span<const std::uint8_t> bytes);
 
 // Rereads all nine files from `directory` and rebuilds every member; a file

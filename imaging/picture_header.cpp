@@ -9,6 +9,10 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::array<std::uint8_t, 4> kIhdr{'I', 'H', 'D', 'R'};
+constexpr std::array<std::uint8_t, 4> kIend{'I', 'E', 'N', 'D'};
+// A chunk: length, type, the data, then a checksum.
+constexpr std::size_t kChunkFieldBytes = 4;
+constexpr std::size_t kChunkFrameBytes = 3 * kChunkFieldBytes;
 constexpr std::size_t kPngChunkTypeAt = 12;
 constexpr std::size_t kPngWidthAt = 16;
 constexpr std::size_t kPngHeightAt = 20;
@@ -45,10 +49,12 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at,
 }
 
 std::optional<PictureSize> PngSize(std::span<const std::uint8_t> bytes) {
-  if (!StartsWith(bytes, kPngChunkTypeAt, kIhdr) || bytes.size() < kPngHeightAt + 4) {
+  if (!StartsWith(bytes, kPngChunkTypeAt, kIhdr) ||
+      bytes.size() < kPngHeightAt + kChunkFieldBytes) {
     return std::nullopt;
   }
-  return PictureSize{BigEndian(bytes, kPngWidthAt, 4), BigEndian(bytes, kPngHeightAt, 4)};
+  return PictureSize{BigEndian(bytes, kPngWidthAt, kChunkFieldBytes),
+                     BigEndian(bytes, kPngHeightAt, kChunkFieldBytes)};
 }
 
 bool IsFrameHeader(std::uint8_t marker) {
@@ -83,8 +89,22 @@ std::optional<PictureSize> JpegSize(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+bool IsPng(std::span<const std::uint8_t> bytes) { return StartsWith(bytes, 0, kPngSignature); }
+
+bool PngChunksFit(std::span<const std::uint8_t> bytes) {
+  if (!IsPng(bytes)) return false;
+  std::size_t at = kPngSignature.size();
+  while (bytes.size() - at >= kChunkFrameBytes) {
+    const std::size_t length = BigEndian(bytes, at, kChunkFieldBytes);
+    if (length > bytes.size() - at - kChunkFrameBytes) return false;
+    if (StartsWith(bytes, at + kChunkFieldBytes, kIend)) return true;
+    at += kChunkFrameBytes + length;
+  }
+  return false;
+}
+
 std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes) {
-  if (StartsWith(bytes, 0, kPngSignature)) return PngSize(bytes);
+  if (IsPng(bytes)) return PngSize(bytes);
   if (bytes.size() >= 3 && bytes[0] == kJpegMarker && bytes[1] == kStartOfImage &&
       bytes[2] == kJpegMarker) {
     return JpegSize(bytes);

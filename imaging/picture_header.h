@@ -19,4 +19,12 @@ struct PictureSize {
 // Nothing when `bytes` are neither, or end before the size.
 std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes);
 
+// Whether `bytes` are a PNG whose every chunk, up to IEND, lies within them.
+// The PNG decoder allocates what a chunk claims before reading it, so a small
+// file with a chunk that claims more than it holds could cost any memory.
+bool PngChunksFit(std::span<const std::uint8_t> bytes);
+
+// Whether `bytes` start with the PNG signature.
+bool IsPng(std::span<const std::uint8_t> bytes);
+
 }  // namespace korvane

@@ -3,7 +3,8 @@
 # targets with clang-14 under AddressSanitizer and UndefinedBehaviorSanitizer
 # in out/fuzz (apart from the normal build), then runs each for SECONDS
 # (default 60) from the committed seed corpus in fuzz/corpus/. New inputs go
-# to out/fuzz/work/TARGET/corpus, crashing ones to out/fuzz/work/TARGET/artifacts.
+# to out/fuzz/work/TARGET/corpus, crashing ones (any single allocation above
+# 256 MiB included) to out/fuzz/work/TARGET/artifacts.
 # Prints one line per target; exits 1 when any target crashed.
 #
 #   bash scripts/fuzz.sh [SECONDS]
@@ -24,7 +25,9 @@ for target in script_reader asset_loader; do
   mkdir -p "${work}/corpus" "${work}/artifacts"
   log="${work}/log.txt"
   # The first folder receives new inputs; the committed seeds stay as they are.
+  # One input may not take more than a roll should: a bigger allocation is a crash.
   if "out/fuzz/fuzz/${target}_fuzz" -max_total_time="${seconds}" -print_final_stats=1 \
+    -malloc_limit_mb=256 \
     -artifact_prefix="${work}/artifacts/" "${work}/corpus" "fuzz/corpus/${target}" \
     >"${log}" 2>&1; then
     result=0

@@ -61,6 +61,17 @@ inline Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
   return png;
 }
 
+// A PNG with a text chunk before IEND whose length field claims `length`
+// bytes while it holds four.
+inline Bytes PngWithChunkClaiming(std::uint32_t length) {
+  Bytes png = Encoded(".png", Gradient(23, 23));
+  const std::size_t iend = png.size() - 12;
+  Bytes chunk{0, 0, 0, 0, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 0, 0, 0, 0};
+  for (int k = 0; k < 4; ++k) chunk[k] = static_cast<std::uint8_t>(length >> (24 - 8 * k));
+  png.insert(png.begin() + static_cast<std::ptrdiff_t>(iend), chunk.begin(), chunk.end());
+  return png;
+}
+
 inline Bytes Cut(Bytes bytes, std::size_t keep) {
   bytes.resize(keep);
   return bytes;
