@@ -1,8 +1,13 @@
 #include "imaging/image_assets.h"
 
+#include <exception>
+#include <fstream>
 #include <opencv2/imgcodecs.hpp>
 #include <system_error>
+#include <utility>
 #include <vector>
+
+#include "imaging/picture_header.h"
 
 namespace korvane {
 
@@ -10,14 +15,56 @@ namespace {
 
 constexpr int kBandPitch = 32;
 constexpr int kBandOffset = 5;
+constexpr int kBytesPerMebibyteShift = 20;
 
-// A missing file reads as an empty picture; asking the decoder only for files
-// that exist keeps its warnings off the console.
-cv::Mat ReadColour(const std::filesystem::path& directory, const char* name) {
-  const std::filesystem::path file = directory / name;
+std::string SizeText(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Why a header's claim is refused, or nothing.
+std::optional<std::string> SizeProblem(const std::optional<PictureSize>& size) {
+  if (!size) return "not a JPEG or PNG picture";
+  if (size->width <= 0 || size->height <= 0 || size->width > kMaxAssetSide ||
+      size->height > kMaxAssetSide) {
+    return "claims " + SizeText(size->width, size->height) + " pixels, beyond " +
+           SizeText(kMaxAssetSide, kMaxAssetSide);
+  }
+  return std::nullopt;
+}
+
+std::string FileTooLarge() {
+  return "larger than " + std::to_string(kMaxAssetFileBytes >> kBytesPerMebibyteShift) + " MiB";
+}
+
+AssetRead Refused(std::string problem) { return {cv::Mat(), std::move(problem)}; }
+
+// A missing file reads as an empty picture without a reason; asking the
+// decoder only for regular files keeps devices and pipes from being read.
+AssetRead ReadAssetFile(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return {};
-  return cv::imread(file.string(), cv::IMREAD_COLOR);
+  if (!std::filesystem::exists(file, ec)) return {};
+  if (!std::filesystem::is_regular_file(file, ec)) return Refused("not a file");
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) return Refused("cannot be read: " + ec.message());
+  if (size > kMaxAssetFileBytes) return Refused(FileTooLarge());
+  std::vector<std::uint8_t> bytes(size);
+  std::ifstream in(file, std::ios::binary);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  if (!in) return Refused("cannot be read");
+  return DecodeAsset(bytes);
+}
+
+AssetRead ReadAsset(const std::filesystem::path& directory, const char* name) {
+  try {
+    return ReadAssetFile(directory / name);
+  } catch (const std::exception& e) {
+    return Refused(e.what());
+  }
+}
+
+// The file's name, with the reason when there is one.
+std::string Described(const char* name, const std::optional<std::string>& problem) {
+  return problem ? std::string(name) + " (" + *problem + ")" : std::string(name);
 }
 
 cv::Rect LabelBand(int attribute) {
@@ -31,22 +78,23 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return joined;
 }
 
-// Appends the name of every file that did not load.
+// Appends every file that did not load.
 void LoadStarIcons(ImageAssets& assets, const std::filesystem::path& directory,
                    std::vector<std::string>& skipped) {
   for (std::size_t g = 0; g < kStarIconFiles.size(); ++g) {
-    assets.starIcons[g] = ReadColour(directory, kStarIconFiles[g]);
-    if (assets.starIcons[g].empty()) skipped.push_back(kStarIconFiles[g]);
+    const AssetRead icon = ReadAsset(directory, kStarIconFiles[g]);
+    assets.starIcons[g] = icon.picture;
+    if (icon.picture.empty()) skipped.push_back(Described(kStarIconFiles[g], icon.problem));
   }
 }
 
-// Appends the name of every source that could not give all twelve strips.
+// Appends every source that could not give all twelve strips.
 void LoadLabelSets(ImageAssets& assets, const std::filesystem::path& directory,
                    std::vector<std::string>& skipped) {
   for (int s = 0; s < kLabelSetCount; ++s) {
-    const cv::Mat source = ReadColour(directory, kLabelSourceFiles[s]);
-    if (!CutLabelStrips(source, assets.labelSets[s])) {
-      skipped.push_back(kLabelSourceFiles[s]);
+    const AssetRead source = ReadAsset(directory, kLabelSourceFiles[s]);
+    if (!CutLabelStrips(source.picture, assets.labelSets[s])) {
+      skipped.push_back(Described(kLabelSourceFiles[s], source.problem));
     }
   }
 }
@@ -83,20 +131,49 @@ std::optional<cv::Vec3b> SampleBackgroundColour(const cv::Mat& panel) {
   return panel.at<cv::Vec3b>(kBackgroundSampleRow, kBackgroundSampleColumn);
 }
 
+AssetRead DecodeAsset(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kMaxAssetFileBytes) return Refused(FileTooLarge());
+  const std::optional<PictureSize> size = ReadPictureSize(bytes);
+  if (auto problem = SizeProblem(size)) return Refused(std::move(*problem));
+  if (IsPng(bytes) && !PngChunksFit(bytes)) {
+    return Refused("a PNG chunk claims more bytes than the file holds, or IEND is missing");
+  }
+  cv::Mat picture;
+  try {
+    // The decoder only reads the buffer it is handed.
+    const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1,
+                          const_cast<std::uint8_t*>(bytes.data()));
+    picture = cv::imdecode(encoded, cv::IMREAD_COLOR);
+  } catch (const std::exception&) {
+    picture.release();
+  }
+  // A rotation tag may swap the sides, so the bound is checked, not the claim.
+  if (picture.empty() || picture.type() != CV_8UC3 || picture.cols > kMaxAssetSide ||
+      picture.rows > kMaxAssetSide) {
+    return Refused("cannot be decoded");
+  }
+  return {picture, std::nullopt};
+}
+
 void LoadImageAssets(ImageAssets& assets, const std::filesystem::path& directory,
                      const MessageFunction& showMessage) {
+  ImageAssets fresh;
   std::vector<std::string> skipped;
-  assets.panel = ReadColour(directory, kPanelFile);
-  assets.property = ReadColour(directory, kPropertyFile);
-  if (assets.property.empty()) showMessage("ERROR");
-  LoadStarIcons(assets, directory, skipped);
-  LoadLabelSets(assets, directory, skipped);
-  const auto background = SampleBackgroundColour(assets.panel);
-  assets.background = background.value_or(cv::Vec3b(0, 0, 0));
-  if (!background) skipped.insert(skipped.begin(), kPanelFile);
-  // The property picture has its own message; everything else is told once.
+  const AssetRead panel = ReadAsset(directory, kPanelFile);
+  const AssetRead property = ReadAsset(directory, kPropertyFile);
+  fresh.panel = panel.picture;
+  fresh.property = property.picture;
+  if (fresh.property.empty()) showMessage("ERROR");
+  // A missing property picture is told by "ERROR" alone; a broken one by its reason too.
+  if (property.problem) skipped.push_back(Described(kPropertyFile, property.problem));
+  LoadStarIcons(fresh, directory, skipped);
+  LoadLabelSets(fresh, directory, skipped);
+  const auto background = SampleBackgroundColour(fresh.panel);
+  fresh.background = background.value_or(cv::Vec3b(0, 0, 0));
+  if (!background) skipped.insert(skipped.begin(), Described(kPanelFile, panel.problem));
+  assets = std::move(fresh);
   if (!skipped.empty()) {
-    showMessage("Image assets missing or too small in " + directory.string() + ": " +
+    showMessage("Image assets missing, unreadable or too small in " + directory.string() + ": " +
                 JoinNames(skipped));
   }
 }

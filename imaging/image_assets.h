@@ -5,10 +5,12 @@
 // is owned by whoever shows the weapon; a roll reloads it from the nine files.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <opencv2/core.hpp>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "model/tables.h"
@@ -34,6 +36,11 @@ inline constexpr int kLabelCellSize = 16;
 inline constexpr int kBackgroundSampleRow = 132;
 inline constexpr int kBackgroundSampleColumn = 11;
 
+// No asset comes near these: a file beyond them is refused from its header or
+// its size before anything is decoded, which bounds the memory of a roll.
+inline constexpr std::int64_t kMaxAssetSide = 1024;  // pixels across or down
+inline constexpr std::uintmax_t kMaxAssetFileBytes = 16u << 20;
+
 using LabelSet = std::array<cv::Mat, kAttributeCount>;
 using MessageFunction = std::function<void(const std::string&)>;
 
@@ -45,12 +52,29 @@ struct ImageAssets {
   cv::Vec3b background{0, 0, 0};  // blue, green, red
 };
 
+// One asset file as read: the picture, or empty with the reason when the file
+// exists but cannot serve (no reason for a missing file).
+struct AssetRead {
+  cv::Mat picture;  // 8-bit, three channels, blue, green, red
+  std::optional<std::string> problem;
+};
+
+// Decodes the bytes of an asset file. Only a JPEG or a PNG whose header claims
+// at most kMaxAssetSide pixels either way, and a PNG only when each of its
+// chunks lies within the file, is decoded: so the decoder never allocates far
+// beyond the file and the picture. Anything else, and any file the decoder
+// refuses, comes back empty with the reason. Never throws on what the bytes
+// hold.
+AssetRead DecodeAsset(std::span<const std::uint8_t> bytes);
+
 // Rereads all nine files from `directory` and rebuilds every member; a file
-// that does not load leaves its member empty. Shows "ERROR" when the property
-// picture did not load. Never reads outside a picture: a panel too small to
-// sample leaves the background black, a source too small for a band leaves
-// that strip empty, and everything skipped or missing apart from the property
-// picture is reported in one further message.
+// that is missing or cannot be decoded leaves its member empty. Shows "ERROR"
+// when the property picture did not load. Never reads outside a picture: a
+// panel too small to sample leaves the background black, a source too small
+// for a band leaves that strip empty, and everything skipped, missing or
+// undecodable apart from a missing property picture is reported, with the
+// reason, in one further message. All members are replaced together once
+// every file is read, so a failure part way leaves `assets` as it was.
 void LoadImageAssets(ImageAssets& assets, const std::filesystem::path& directory,
                      const MessageFunction& showMessage);
 

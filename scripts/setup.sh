@@ -11,7 +11,10 @@ PACKAGES=(
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-
+  # Fuzzing (scripts/fuzz.sh): clang with its sanitizer runtimes and libFuzzer.
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  # Driving the real window in the soak (scripts/soak.sh).
+  xdotool
 )
 
 missing=()

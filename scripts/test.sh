@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Korvane and runs every test twice: once optimised, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Installs what it needs first.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the script
+# reader and the asset loader briefly. Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,3 +21,6 @@ run_suite() {
 run_suite out/release -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DKORVANE_BENCHMARKS=ON
 # -O1 with line tables only: quick to build, still readable sanitizer reports.
 run_suite out/asan -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O1 -g1" -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF
+# A short fuzz of each target from the committed seeds, bounded in time.
+echo "== fuzz"
+bash scripts/fuzz.sh 30

@@ -23,8 +23,8 @@ using PlayFinish = std::function<int(const ScriptRunner& runner, int status)>;
 
 // Runs a play script from `scriptPath` (empty or "-": standard input) with
 // the pictures from `assetDir` (empty: found beside the program), writing one
-// JSON line per command to `lines`, then `finish`. Returns 2 when the script
-// cannot be read.
+// JSON line per command to `lines`, then `finish`. Returns 2, without
+// `finish`, when the script is a folder or cannot be read.
 int PlayScript(const std::string& scriptPath, const std::string& assetDir, std::ostream& lines,
                const PlayFinish& finish);
 

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,7 +16,9 @@ namespace {
 
 constexpr const char* kPlayHelp =
     R"(Play a script of dialog commands, one a line, from SCRIPT or standard input.
-Blank lines and lines starting with # are skipped.
+Blank lines and lines starting with # are skipped. A script is UTF-8 text
+(a byte-order mark is skipped; lines end in LF, CR LF or CR); a line that is
+not UTF-8, holds a control character or is longer than 65536 bytes is refused.
 
   roll [SEED]       roll a new weapon; SEED (0 to 4294967295) stands in for the clock
   enhance           one enhancement attempt
@@ -23,8 +26,10 @@ Blank lines and lines starting with # are skipped.
   stats             the statistics text, in "message"
   state             print the state, change nothing
   export DIR        write the two pictures, as composed and before stretching,
-                    to DIR/panel.png and DIR/property.png; DIR (a path without
-                    blanks, never passed to a shell) is created when missing
+                    to DIR/panel.png and DIR/property.png, both or neither
+                    (pictures already there are kept when it fails); DIR (a
+                    path without blanks, never passed to a shell) is created
+                    when missing
 
 A roll reads the nine image assets from the --assets folder, by default the
 current directory when it holds them, else the assets folder beside the
@@ -35,8 +40,8 @@ Each command prints one JSON line:
   {"cmd", "ok", "error", "state", "moneyBox", "message", "enabled"}
 A command the dialog would not offer at that moment, or bad input, gets
 "ok": false with an "error" and changes nothing; the script goes on.
-Exit status: 0 when every command succeeded, 1 when any failed, 2 when the
-script cannot be read.)";
+Exit status: 0 when every command succeeded, 1 when any failed or standard
+output cannot be written, 2 when the script is a folder or cannot be read.)";
 
 // The folder of the running program, for finding the assets installed beside it.
 std::filesystem::path ExecutableDir() {
@@ -54,32 +59,52 @@ ScriptRunner::Action ExportCommand(const ImagingPictures& pictures) {
   };
 }
 
+// Runs `in` and tells a read error apart from the end of the script: 2 on a
+// read error, else the failure count.
+int RunStream(ScriptRunner& runner, std::istream& in, bool standardInput, const std::string& name,
+              std::ostream& lines, int& failures) {
+  failures = runner.RunScript(in, lines);
+  if (in.bad() || (standardInput && std::ferror(stdin))) {
+    std::cerr << "korvane-sim: cannot read script '" << name << "'\n";
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int PlayScript(const std::string& scriptPath, const std::string& assetDir, std::ostream& lines,
                const PlayFinish& finish) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(scriptPath, ec)) {
+    std::cerr << "korvane-sim: '" << scriptPath << "' is a folder, not a script\n";
+    return 2;
+  }
   ImagingPictures pictures(assetDir.empty() ? FindAssetDirectory(ExecutableDir())
                                             : std::filesystem::path(assetDir));
   ScriptRunner runner(pictures);
   runner.AddCommand("export", ExportCommand(pictures));
   int failures = 0;
+  int readStatus = 0;
   if (scriptPath.empty() || scriptPath == "-") {
-    failures = runner.RunScript(std::cin, lines);
+    readStatus = RunStream(runner, std::cin, true, "-", lines, failures);
   } else {
     std::ifstream script(scriptPath);
     if (!script) {
       std::cerr << "korvane-sim: cannot read script '" << scriptPath << "'\n";
       return 2;
     }
-    failures = runner.RunScript(script, lines);
+    readStatus = RunStream(runner, script, false, scriptPath, lines, failures);
   }
+  if (readStatus != 0) return readStatus;
   return finish(runner, failures ? 1 : 0);
 }
 
 namespace {
 
 int Play(const std::string& scriptPath, const std::string& assetDir) {
-  return PlayScript(scriptPath, assetDir, std::cout, [](const ScriptRunner&, int status) { return status; });
+  return PlayScript(scriptPath, assetDir, std::cout,
+                    [](const ScriptRunner&, int status) { return status; });
 }
 
 }  // namespace

@@ -1,12 +1,46 @@
 #include "sim/script_runner.h"
 
 #include <charconv>
+#include <cstdio>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "sim/utf8_text.h"
 
 namespace korvane {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// How much of a refused overlong line its answer shows.
+constexpr std::size_t kLongLineEchoBytes = 60;
+constexpr unsigned char kFirstPrintableByte = 0x20;
+constexpr unsigned char kDeleteByte = 0x7F;
+
+std::string HexByte(char byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X",
+                static_cast<unsigned>(static_cast<unsigned char>(byte)));
+  return text;
+}
+
+// Why a line cannot be a command, or nothing when it is plain UTF-8 text.
+std::optional<std::string> TextProblem(const std::string& line) {
+  if (const auto at = FirstNonUtf8Byte(line)) {
+    return "not UTF-8 text: byte " + HexByte(line[*at]) + " at column " + std::to_string(*at + 1) +
+           "; save the script as UTF-8";
+  }
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(line[at]);
+    if ((byte < kFirstPrintableByte && byte != '\t') || byte == kDeleteByte) {
+      return "control byte " + HexByte(line[at]) + " at column " + std::to_string(at + 1) +
+             "; a script is UTF-8 text";
+    }
+  }
+  return std::nullopt;
+}
 
 std::vector<std::string> SplitWords(const std::string& line) {
   std::istringstream in(line);
@@ -96,8 +130,45 @@ std::optional<std::string> ScriptRunner::Stats(const Args& args) {
   return std::nullopt;
 }
 
+std::optional<ScriptLine> ScriptLineReader::Next() {
+  if (skipping_) SkipRestOfLine();
+  ScriptLine line;
+  bool readAny = false;
+  for (int ch = in_.get(); ch != std::istream::traits_type::eof(); ch = in_.get()) {
+    readAny = true;
+    if (AtLineEnd(ch)) break;
+    if (line.text.size() == kMaxScriptLineBytes) {
+      line.tooLong = true;
+      skipping_ = true;
+      break;
+    }
+    line.text.push_back(static_cast<char>(ch));
+  }
+  if (!readAny) return std::nullopt;
+  if (std::exchange(firstLine_, false) && line.text.starts_with(kByteOrderMark)) {
+    line.text.erase(0, kByteOrderMark.size());
+  }
+  return line;
+}
+
+// Takes "\r\n" as one line end.
+bool ScriptLineReader::AtLineEnd(int ch) {
+  if (ch == '\n') return true;
+  if (ch != '\r') return false;
+  if (in_.peek() == '\n') in_.get();
+  return true;
+}
+
+void ScriptLineReader::SkipRestOfLine() {
+  for (int ch = in_.get(); ch != std::istream::traits_type::eof() && !AtLineEnd(ch);
+       ch = in_.get()) {
+  }
+  skipping_ = false;
+}
+
 ScriptRunner::Json ScriptRunner::RunLine(const std::string& rawLine) {
   const std::string line = Trim(rawLine);
+  if (auto problem = TextProblem(line)) return Answer(line, problem);
   std::vector<std::string> words = SplitWords(line);
   const auto found = words.empty() ? commands_.end() : commands_.find(words[0]);
   if (found == commands_.end()) {
@@ -119,13 +190,13 @@ ScriptRunner::Json ScriptRunner::RunLine(const std::string& rawLine) {
 ScriptRunner::Json ScriptRunner::Answer(const std::string& line,
                                         const std::optional<std::string>& error) {
   Json answer;
-  answer["cmd"] = line;
+  answer["cmd"] = ReplaceNonUtf8(line);
   answer["ok"] = !error.has_value();
-  answer["error"] = error ? Json(*error) : Json(nullptr);
+  answer["error"] = error ? Json(ReplaceNonUtf8(*error)) : Json(nullptr);
   answer["state"] = WeaponJson(handlers_.Weapon());
   answer["moneyBox"] = view_.MoneyText();
   const auto message = view_.TakeMessage();
-  answer["message"] = message ? Json(*message) : Json(nullptr);
+  answer["message"] = message ? Json(ReplaceNonUtf8(*message)) : Json(nullptr);
   answer["enabled"] = {{"roll", handlers_.IsEnabled(Command::Roll)},
                        {"enhance", handlers_.IsEnabled(Command::Enhance)},
                        {"revert", handlers_.IsEnabled(Command::Revert)},
@@ -135,10 +206,16 @@ ScriptRunner::Json ScriptRunner::Answer(const std::string& line,
 
 int ScriptRunner::RunScript(std::istream& in, std::ostream& out) {
   int failures = 0;
-  for (std::string line; std::getline(in, line);) {
-    const std::string trimmed = Trim(line);
-    if (trimmed.empty() || trimmed[0] == '#') continue;
-    const Json answer = RunLine(trimmed);
+  ScriptLineReader reader(in);
+  while (out) {
+    const std::optional<ScriptLine> line = reader.Next();
+    if (!line) break;
+    const std::string trimmed = Trim(line->text);
+    if (!line->tooLong && (trimmed.empty() || trimmed[0] == '#')) continue;
+    const Json answer =
+        line->tooLong ? Answer(std::string(Utf8Prefix(trimmed, kLongLineEchoBytes)) + "…",
+                               "line longer than " + std::to_string(kMaxScriptLineBytes) + " bytes")
+                      : RunLine(trimmed);
     if (!answer["ok"].get<bool>()) ++failures;
     out << answer.dump() << '\n' << std::flush;
   }

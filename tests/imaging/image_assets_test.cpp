@@ -1,12 +1,15 @@
 #include "imaging/image_assets.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "imaging/weapon_render.h"
+#include "tests/imaging/hostile_pictures.h"
 #include "tests/imaging/imaging_fixtures.h"
 #include "tests/imaging/temp_dir.h"
 
@@ -178,6 +181,150 @@ TEST_F(LoadImageAssetsTest, EmptyFolderShowsErrorAndOneReportWithoutCrashing) {
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[0], "ERROR");
   EXPECT_TRUE(assets_.panel.empty());
+}
+
+struct DecodeCase {
+  const char* name;
+  testing::Bytes bytes;
+  const char* problem;  // nullptr: decodes
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class DecodeAssetTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeAssetTest, DecodesWithinTheBoundOrGivesTheReason) {
+  AssetRead read;
+  ASSERT_NO_THROW(read = DecodeAsset(GetParam().bytes));
+  if (GetParam().problem == nullptr) {
+    EXPECT_EQ(read.problem, std::nullopt);
+    EXPECT_EQ(read.picture.type(), CV_8UC3);
+    EXPECT_FALSE(read.picture.empty());
+    return;
+  }
+  EXPECT_TRUE(read.picture.empty());
+  ASSERT_TRUE(read.problem);
+  EXPECT_NE(read.problem->find(GetParam().problem), std::string::npos) << *read.problem;
+}
+
+using testing::Cut;
+using testing::Encoded;
+using testing::Gradient;
+using testing::JpegClaiming;
+using testing::PngClaiming;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeAssetTest,
+    ::testing::Values(
+        DecodeCase{"Jpeg", Encoded(".jpg", Gradient(23, 23)), nullptr},
+        DecodeCase{"GreyPng", Encoded(".png", cv::Mat(5, 7, CV_8UC1, cv::Scalar(3))), nullptr},
+        DecodeCase{"SixteenBitPngWithAlpha",
+                   Encoded(".png", cv::Mat(4, 4, CV_16UC4, cv::Scalar(1, 2, 3, 4))), nullptr},
+        DecodeCase{"AtTheBound", Encoded(".png", cv::Mat(1024, 1, CV_8UC3)), nullptr},
+        DecodeCase{"JustBeyondTheBound", Encoded(".png", cv::Mat(1, 1025, CV_8UC3)),
+                   "claims 1025 x 1 pixels, beyond 1024 x 1024"},
+        DecodeCase{"JpegClaimingHuge", JpegClaiming(20000, 20000), "claims 20000 x 20000"},
+        DecodeCase{"JpegBeyondTheDecoderLimit", JpegClaiming(65000, 65000), "claims 65000 x 65000"},
+        DecodeCase{"JpegClaimingNoRows", JpegClaiming(23, 0), "claims 23 x 0"},
+        DecodeCase{"PngClaimingHuge", PngClaiming(4000000, 4000000), "claims 4000000 x 4000000"},
+        DecodeCase{"PngWithAStaleChecksum", PngClaiming(20, 20), "cannot be decoded"},
+        DecodeCase{"JpegCutInItsTables", Cut(Encoded(".jpg", Gradient(23, 23)), 200),
+                   "cannot be decoded"},
+        DecodeCase{"PngCutInItsData", Cut(Encoded(".png", Gradient(23, 23)), 40),
+                   "chunk claims more bytes than the file holds"},
+        DecodeCase{"PngChunkClaiming800MB", testing::PngWithChunkClaiming(838860837),
+                   "chunk claims more bytes than the file holds"},
+        DecodeCase{"PngChunkClaimingOneByteTooMany", testing::PngWithChunkClaiming(5),
+                   "chunk claims more bytes than the file holds"},
+        DecodeCase{
+            "PngWithoutEnd",
+            Cut(Encoded(".png", Gradient(23, 23)), Encoded(".png", Gradient(23, 23)).size() - 12),
+            "IEND is missing"},
+        DecodeCase{"PngChunkThatFits", testing::PngWithChunkClaiming(4), nullptr},
+        DecodeCase{"Bitmap", Encoded(".bmp", Gradient(4, 4)), "not a JPEG or PNG"},
+        DecodeCase{"Empty", testing::Bytes{}, "not a JPEG or PNG"},
+        DecodeCase{"TooManyBytes", testing::Bytes(kMaxAssetFileBytes + 1, 0xFF),
+                   "larger than 16 MiB"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct HostileFileCase {
+  const char* name;
+  const char* file;
+  testing::Bytes bytes;  // empty: a folder in the file's place
+  const char* problem;
+};
+
+void PrintTo(const HostileFileCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadHostileAssetTest : public LoadImageAssetsTest,
+                             public ::testing::WithParamInterface<HostileFileCase> {};
+
+// Whatever one file holds, the roll's loading goes on: that file counts as
+// missing with its reason in the report, and every other asset still loads.
+TEST_P(LoadHostileAssetTest, CountsTheFileAsMissingWithItsReason) {
+  WriteAssets(dir_);
+  const auto file = dir_.Path() / GetParam().file;
+  std::filesystem::remove(file);
+  if (GetParam().bytes.empty()) {
+    std::filesystem::create_directory(file);
+  } else {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(GetParam().bytes.data()),
+               static_cast<std::streamsize>(GetParam().bytes.size()));
+  }
+  ASSERT_NO_THROW(Load());
+  ASSERT_FALSE(messages_.empty());
+  const std::string& report = messages_.back();
+  EXPECT_NE(report.find(std::string(GetParam().file) + " (" + GetParam().problem),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(assets_.property.empty(), std::string(GetParam().file) == kPropertyFile);
+  EXPECT_EQ(assets_.panel.empty(), std::string(GetParam().file) == kPanelFile);
+  EXPECT_EQ(assets_.starIcons[3].empty(), std::string(GetParam().file) == kStarIconFiles[3]);
+  EXPECT_EQ(assets_.labelSets[0][0].empty(), std::string(GetParam().file) == kLabelSourceFiles[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadHostileAssetTest,
+    ::testing::Values(
+        HostileFileCase{"HugePanel", kPanelFile, JpegClaiming(20000, 20000),
+                        "claims 20000 x 20000"},
+        HostileFileCase{"PanelBeyondTheDecoder", kPanelFile, JpegClaiming(65000, 65000),
+                        "claims 65000 x 65000"},
+        HostileFileCase{"HugeProperty", kPropertyFile, PngClaiming(30000, 30000),
+                        "claims 30000 x 30000"},
+        HostileFileCase{"HugeIcon", kStarIconFiles[3], JpegClaiming(65000, 2), "claims 65000 x 2"},
+        HostileFileCase{"HugeSource", kLabelSourceFiles[0], JpegClaiming(80, 60000),
+                        "claims 80 x 60000"},
+        HostileFileCase{"CutSource", kLabelSourceFiles[0],
+                        Cut(Encoded(".jpg", Gradient(80, 384)), 300), "cannot be decoded"},
+        HostileFileCase{"TextAsIcon", kStarIconFiles[3], testing::Bytes{'h', 'i', '\n'},
+                        "not a JPEG or PNG"},
+        HostileFileCase{"FolderAsPanel", kPanelFile, testing::Bytes{}, "not a file"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LoadImageAssetsTest, FifoInPlaceOfAnAssetIsNeverOpened) {
+  WriteAssets(dir_);
+  std::filesystem::remove(dir_.Path() / kStarIconFiles[0]);
+  ASSERT_EQ(::mkfifo((dir_.Path() / kStarIconFiles[0]).c_str(), 0600), 0);
+  Load();  // would block forever if the pipe were opened for reading
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("IronStar23X23.jpg (not a file)"), std::string::npos) << messages_[0];
+}
+
+// A failure part way through leaves every member as the last roll left it.
+TEST_F(LoadImageAssetsTest, FailurePartWayLeavesTheAssetsAsTheyWere) {
+  WriteAssets(dir_);
+  Load();
+  const cv::Mat panelBefore = assets_.panel.clone();
+  std::filesystem::remove(dir_.Path() / kPropertyFile);
+  std::filesystem::remove(dir_.Path() / kStarIconFiles[1]);
+  EXPECT_THROW(LoadImageAssets(assets_, dir_.Path(),
+                               [](const std::string&) { throw std::runtime_error("closed"); }),
+               std::runtime_error);
+  EXPECT_FALSE(assets_.property.empty());
+  EXPECT_FALSE(assets_.starIcons[1].empty());
+  EXPECT_TRUE(SameRect(assets_.panel, panelBefore));
 }
 
 class RecordingBoxes final : public StarBoxes {

@@ -13,7 +13,9 @@ class WeaponPictures {
  public:
   virtual ~WeaponPictures() = default;
 
-  // Rereads every asset; a missing property picture shows "ERROR" through the view.
+  // Rereads every asset; a missing property picture shows "ERROR" through the
+  // view. A file that cannot be read or decoded counts as missing: nothing a
+  // file holds makes a roll fail part way.
   virtual void Load(DialogView& view) = 0;
   // Recomposes the panel and the star list from the state and moves, shows and
   // enables the star boxes of the held stars beside their rows.

@@ -6,10 +6,13 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/imaging/hostile_pictures.h"
+#include "tests/imaging/temp_dir.h"
 #include "ui/pictures/imaging_pictures.h"
 #include "ui/qt/dialog_template.h"
 #include "ui/qt/korvane_dlg.h"
@@ -28,7 +31,7 @@ std::set<QRgb> ColoursIn(const QImage& image, int fromX, int toX) {
   return colours;
 }
 
-class ImagingDialogTest : public testing::Test {
+class ImagingDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dialog.SetMessageSink([this](const std::string& text) { messages.push_back(text); });
@@ -70,6 +73,29 @@ TEST_F(ImagingDialogTest, EnhancementRepaintsAndPlacesTheStarsBoxBesideItsRow) {
   EXPECT_TRUE(box->isVisible());
   // The first star's row starts at 50, its box at 50 * 1.2 + 4.
   EXPECT_EQ(box->geometry(), QRect(310, 64, 20, 20));
+}
+
+// A panel whose header claims more than the decoder accepts: the window stays
+// up, reports the file, and the rolled weapon can be enhanced.
+TEST(ImagingDialogHostileAssetTest, UndecodablePanelIsReportedAndTheRollGoesOn) {
+  testing::TempDir dir;
+  for (const char* name : kAssetFiles) {
+    std::filesystem::copy_file(std::filesystem::path(KORVANE_ASSET_DIR) / name, dir.Path() / name);
+  }
+  const testing::Bytes panel = testing::JpegClaiming(65000, 65000);
+  std::ofstream(dir.Path() / kPanelFile, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(panel.data()),
+             static_cast<std::streamsize>(panel.size()));
+  ImagingPictures pictures(dir.Path());
+  CKorvaneDlg dialog(pictures);
+  std::vector<std::string> messages;
+  dialog.SetMessageSink([&](const std::string& text) { messages.push_back(text); });
+  dialog.findChild<QPushButton*>(ControlName(kRollId))->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("ZEP_EXTRACT.jpg (claims 65000 x 65000"), std::string::npos);
+  dialog.findChild<QPushButton*>(ControlName(kEnhanceId))->click();
+  EXPECT_EQ(dialog.Handlers().Weapon().starLevel, 1);
+  EXPECT_GE(dialog.Handlers().Weapon().openCount, 3);
 }
 
 }  // namespace

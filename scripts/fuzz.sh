@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Fuzzes the script reader and the asset loader with libFuzzer: builds both
+# targets with clang-14 under AddressSanitizer and UndefinedBehaviorSanitizer
+# in out/fuzz (apart from the normal build), then runs each for SECONDS
+# (default 60) from the committed seed corpus in fuzz/corpus/. New inputs go
+# to out/fuzz/work/TARGET/corpus, crashing ones (any single allocation above
+# 256 MiB included) to out/fuzz/work/TARGET/artifacts.
+# Prints one line per target; exits 1 when any target crashed.
+#
+#   bash scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-60}"
+bash scripts/setup.sh
+cmake -S . -B out/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE= \
+  "-DCMAKE_CXX_FLAGS=-O1 -g1" -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON \
+  -DKORVANE_BENCHMARKS=OFF >/dev/null
+cmake --build out/fuzz --target script_reader_fuzz asset_loader_fuzz
+
+status=0
+for target in script_reader asset_loader; do
+  work="out/fuzz/work/${target}"
+  rm -rf "${work}/artifacts"
+  mkdir -p "${work}/corpus" "${work}/artifacts"
+  log="${work}/log.txt"
+  # The first folder receives new inputs; the committed seeds stay as they are.
+  # One input may not take more than a roll should: a bigger allocation is a crash.
+  if "out/fuzz/fuzz/${target}_fuzz" -max_total_time="${seconds}" -print_final_stats=1 \
+    -malloc_limit_mb=256 \
+    -artifact_prefix="${work}/artifacts/" "${work}/corpus" "fuzz/corpus/${target}" \
+    >"${log}" 2>&1; then
+    result=0
+  else
+    result=$?
+  fi
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "${log}" | tail -1)"
+  crashes="$(find "${work}/artifacts" -type f | wc -l)"
+  echo "fuzz: ${target}: ${runs:-0} executions in ${seconds} s, ${crashes} crashes," \
+    "corpus $(find "${work}/corpus" -type f | wc -l) inputs"
+  if [ "${result}" -ne 0 ] || [ "${crashes}" -ne 0 ]; then
+    echo "fuzz: ${target} FAILED (exit ${result}); see ${log} and ${work}/artifacts" >&2
+    tail -40 "${log}" >&2
+    status=1
+  fi
+done
+exit "${status}"
