@@ -13,7 +13,11 @@ namespace korvane {
 // Throws std::out_of_range, changing nothing, at eight stars (no cost exists).
 void ChargeEnhancement(WeaponState& state);
 
-// "花费:   " then the amount split into 万 and 两, e.g. "花费:   1万5两".
+// An amount split into 万 and 两 as the window writes it: "q万r两", the
+// remainder taking the amount's sign and no zero fill, e.g. "1万5两", "0万5491两".
+std::string AmountText(std::int64_t amount);
+
+// "花费:   " then AmountText of the amount, e.g. "花费:   1万5两".
 std::string MoneyText(std::int64_t moneySpent);
 
 // The total as in the money text, then CR LF and the average per attempt,
