@@ -64,6 +64,9 @@ struct RevertCase {
   const char* text;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RevertCase& c, std::ostream* os) { *os << c.name; }
+
 class RevertTextTest : public testing::TestWithParam<RevertCase> {};
 
 TEST_P(RevertTextTest, CountsStarsFromOneAsTheListShowsThem) {
@@ -85,6 +88,8 @@ struct FigureCase {
   double value;
   const char* text;
 };
+
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 
 class MoneyFigureTest : public testing::TestWithParam<FigureCase> {};
 
@@ -134,6 +139,8 @@ struct OddsCase {
   int gold;
   std::array<const char*, 4> percent;
 };
+
+void PrintTo(const OddsCase& c, std::ostream* os) { *os << c.name; }
 
 class NextStarOddsTest : public testing::TestWithParam<OddsCase> {};
 
