@@ -19,7 +19,14 @@ void DescribePlan(const lab::OptimalPlan& plan, const DialogHandlers& handlers,
   }
   const WeaponState& weapon = handlers.Weapon();
   panel.advice = DescribeAdvice(plan.Advise(weapon), weapon);
-  if (panel.advice.keep) panel.boxClicks = StarBoxClicks(view, *panel.advice.keep);
+  if (!panel.advice.keep) return;
+  panel.boxClicks = StarBoxClicks(view, *panel.advice.keep);
+  const bool keepsNone = panel.advice.keep->none();
+  if (panel.boxClicks.empty()) {
+    panel.tickText = keepsNone ? kNothingToTickText : kTickedText;
+  } else if (keepsNone) {
+    panel.tickText = kUntickAllText;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,11 @@ namespace korvane {
 
 inline constexpr const char* kSolvingText = "正在计算最优打法…";
 inline constexpr const char* kFailedText = "计算失败：";
+// The tick button: what a press will do, or that the boxes already match.
+inline constexpr const char* kTickAdvisedText = "勾选建议保留的星";
+inline constexpr const char* kUntickAllText = "取消所有勾选";
+inline constexpr const char* kTickedText = "已按建议勾选，请按回退";
+inline constexpr const char* kNothingToTickText = "无需勾选，直接按回退";
 
 // The goal chosen when the advisor first opens.
 inline constexpr lab::Goal kDefaultAdvisorGoal{lab::Goal::Kind::GoldStars, 3};
@@ -33,6 +38,7 @@ struct AdvisorPanel {
   // are ticked: unticks first, so no click ever makes a fifth tick. Empty
   // when there is nothing to tick or untick.
   std::vector<int> boxClicks;
+  std::string tickText = kTickAdvisedText;  // the tick button's caption
 };
 
 // The clicks that leave exactly the `keep` boxes ticked on `view`: first

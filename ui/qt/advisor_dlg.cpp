@@ -21,6 +21,7 @@ namespace {
 // longest advice with its figures.
 constexpr int kAdvisorWidth = 420;
 constexpr int kTableGap = 6;
+constexpr int kOddsColumnGap = 24;
 constexpr int kAdviceFontPixels = 17;
 constexpr const char* kWarningStyle = "color: #b00020;";
 constexpr const char* kNoteStyle = "color: #606060;";
@@ -98,6 +99,7 @@ QWidget* CAdvisorDlg::BuildOddsBox() {
   auto* box = new QGroupBox(QStringLiteral("下一颗星"), this);
   situation_ = NamedLabel(box, QStringLiteral("advisor_situation"));
   auto* grid = new QGridLayout(box);
+  grid->setHorizontalSpacing(kOddsColumnGap);
   grid->addWidget(situation_, 0, 0, 1, 4);
   for (std::size_t grade = 0; grade < odds_.size(); ++grade) {
     const int row = 1 + static_cast<int>(grade) / 2, column = 2 * (static_cast<int>(grade) % 2);
@@ -122,7 +124,7 @@ QWidget* CAdvisorDlg::BuildAdviceBox() {
   warning_ = NamedLabel(box, QStringLiteral("advisor_warning"));
   warning_->setWordWrap(true);
   warning_->setStyleSheet(QString::fromUtf8(kWarningStyle));
-  tick_ = new QPushButton(QString::fromUtf8(kTickAdvisedText), box);
+  tick_ = new QPushButton(box);
   tick_->setObjectName(QStringLiteral("advisor_tick"));
   connect(tick_, &QPushButton::clicked, this, &CAdvisorDlg::TickAdvisedStars);
 
@@ -172,6 +174,7 @@ void CAdvisorDlg::Refresh() {
   status_->setVisible(!panel.solving);
   ShowOdds(panel.odds);
   ShowAdvice(panel.advice);
+  tick_->setText(Text(panel.tickText));
   tick_->setEnabled(!panel.boxClicks.empty());
 }
 

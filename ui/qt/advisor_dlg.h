@@ -22,7 +22,6 @@ namespace korvane {
 class CKorvaneDlg;
 
 inline constexpr const char* kAdvisorTitle = "策略";
-inline constexpr const char* kTickAdvisedText = "勾选建议保留的星";
 
 class CAdvisorDlg final : public QDialog {
   Q_OBJECT

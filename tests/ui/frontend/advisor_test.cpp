@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@ using lab::Goal;
 using G = StarGrade;
 
 const Goal kSilver2{Goal::Kind::SilverStars, 2};
+constexpr int kMostCommands = 300;
 
 // A weapon holding `grades` in slots 0 on, with bonuses 10, 11, ... and a
 // Gold count that matches.
@@ -62,6 +64,26 @@ class AdvisorTest : public ::testing::Test {
   void Click(int box) {
     view.ticked[box] = !view.ticked[box];
     handlers.OnStarCheck();
+  }
+  // Takes the advice: ticks what it keeps and reverts, or enhances.
+  void FollowAdvice(const AdvisorPanel& panel) {
+    if (panel.advice.keep) {
+      for (const int box : panel.boxClicks) Click(box);
+      ASSERT_TRUE(handlers.OnRevert());
+    } else if (panel.advice.advice != kGoalReachedText) {
+      ASSERT_TRUE(handlers.OnEnhance());
+    }
+  }
+  // Follows the advice from a roll until `wanted` holds; false when it does
+  // not within a few hundred commands.
+  bool PlayUntil(const Advisor& advisor, const std::function<bool(const AdvisorPanel&)>& wanted) {
+    handlers.OnRoll();
+    for (int command = 0; command < kMostCommands; ++command) {
+      const AdvisorPanel panel = advisor.Panel(handlers, view);
+      if (wanted(panel)) return true;
+      FollowAdvice(panel);
+    }
+    return false;
   }
   std::vector<int> TickedBoxes() const {
     std::vector<int> ticked;
@@ -162,15 +184,37 @@ TEST_F(AdvisorTest, FollowsTheDialogsWeaponAfterEveryCommand) {
     const AdvisorPanel panel = advisor.Panel(handlers, view);
     EXPECT_EQ(panel.odds.situation, NextStarOdds(weapon).situation);
     EXPECT_EQ(panel.advice.advice, DescribeAdvice(Plan().Advise(weapon), weapon).advice);
-    // Take the advice: tick what it keeps and revert, or enhance.
-    if (panel.advice.keep) {
-      for (const int box : panel.boxClicks) Click(box);
-      ASSERT_TRUE(handlers.OnRevert());
-    } else if (panel.advice.advice != kGoalReachedText) {
-      ASSERT_TRUE(handlers.OnEnhance());
-    }
+    FollowAdvice(panel);
   }
   EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(AdvisorTest, TheTickButtonSaysWhatAPressWillDo) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  ASSERT_TRUE(PlayUntil(
+      advisor, [](const AdvisorPanel& p) { return p.advice.keep && p.advice.keep->any(); }));
+  for (const int box : TickedBoxes()) Click(box);  // the player clears the boxes
+  AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.tickText, kTickAdvisedText);
+  for (const int box : panel.boxClicks) Click(box);
+  panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.tickText, kTickedText);
+  EXPECT_TRUE(panel.boxClicks.empty());
+}
+
+TEST_F(AdvisorTest, WhenNothingIsKeptTheTickButtonClearsTheBoxes) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  ASSERT_TRUE(PlayUntil(advisor, [](const AdvisorPanel& p) {
+    return p.advice.keep && p.advice.keep->none() && !p.advice.moves.empty();
+  }));
+  if (TickedBoxes().empty()) Click(0);
+  AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.tickText, kUntickAllText);
+  for (const int box : panel.boxClicks) Click(box);
+  EXPECT_TRUE(TickedBoxes().empty());
+  EXPECT_EQ(advisor.Panel(handlers, view).tickText, kNothingToTickText);
 }
 
 struct ClickCase {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -43,9 +44,12 @@ class EndlessSolve {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return started_.size() >= solves; });
   }
+  // The cancelled goals in name order: threads wind down in any order.
   std::vector<std::string> Cancelled() {
     const std::lock_guard lock(mutex_);
-    return cancelled_;
+    std::vector<std::string> sorted = cancelled_;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
   }
 
  private:

@@ -104,6 +104,7 @@ class AdvisorDlgTest : public testing::Test {
     EXPECT_EQ(Shown("advisor_advice").toStdString(), panel.advice.advice);
     EXPECT_EQ(Shown("advisor_expected").toStdString(), panel.advice.expected);
     EXPECT_EQ(Part<QPushButton>("advisor_tick")->isEnabled(), !panel.boxClicks.empty());
+    EXPECT_EQ(Part<QPushButton>("advisor_tick")->text().toStdString(), panel.tickText);
   }
   std::vector<int> TickedBoxes() const {
     std::vector<int> ticked;
@@ -202,6 +203,7 @@ TEST_F(AdvisorDlgTest, TickButtonTicksTheAdvisedBoxesAndTheFifthTickRuleStillHol
   EXPECT_EQ(TickedBoxes(), std::vector<int>{kept});
   EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(Part<QPushButton>("advisor_tick")->isEnabled()) << "nothing left to tick";
+  EXPECT_EQ(Part<QPushButton>("advisor_tick")->text(), QString::fromUtf8(kTickedText));
   EXPECT_TRUE(dialog->findChild<QPushButton*>(ControlName(kRevertId))->isEnabled());
 
   // Four more by hand make five: the dialog refuses and clears every tick.
