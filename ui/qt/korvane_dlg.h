@@ -70,7 +70,7 @@ class CKorvaneDlg final : public QDialog {
   QAction aboutAction_;
   AboutRunner aboutRunner_;
   QAction advisorAction_;
-  std::unique_ptr<CAdvisorDlg> advisor_;  // declared last: it reads the handlers
+  std::unique_ptr<CAdvisorDlg> advisor_;  // declared last, so it goes first: it reads the handlers
 };
 
 }  // namespace korvane

@@ -254,7 +254,7 @@ TEST_F(AdvisorTest, TheAdvisedClicksNeverMakeAFifthTickWhileTheRuleStillHolds) {
   EXPECT_TRUE(TickedBoxes().empty());
 }
 
-TEST_F(AdvisorTest, ShowsTheProgressWhileSolvingAndNothingOnceClosed) {
+TEST_F(AdvisorTest, ShowsTheProgressWhileSolvingAndNothingOnceClosedUntilReopened) {
   Advisor advisor({}, [](const Goal&, const lab::OptimiseProgress& progress) -> lab::OptimalPlan {
     while (progress(3, 0.456)) std::this_thread::yield();
     throw lab::ChainCancelled();
@@ -271,6 +271,10 @@ TEST_F(AdvisorTest, ShowsTheProgressWhileSolvingAndNothingOnceClosed) {
   panel = advisor.Panel(handlers, view);
   EXPECT_FALSE(panel.solving);
   EXPECT_EQ(panel.status, "");
+  // Opened again, the cancelled goal is solved afresh.
+  advisor.Open();
+  EXPECT_TRUE(advisor.Panel(handlers, view).solving);
+  EXPECT_EQ(advisor.Solver().SolvesStarted(), 2);
 }
 
 TEST_F(AdvisorTest, AFailedSolveIsShown) {
