@@ -13,7 +13,7 @@ constexpr int kPercent = 100;
 void DescribePlan(const lab::OptimalPlan& plan, const DialogHandlers& handlers,
                   const DialogView& view, AdvisorPanel& panel) {
   panel.goalCost = GoalCostText(plan.FromRoll());
-  if (!WeaponRolled(handlers)) {
+  if (!handlers.HasWeapon()) {
     panel.advice = DescribeFromRoll(plan.FromRoll());
     return;
   }
@@ -46,10 +46,6 @@ std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep) {
   return clicks;
 }
 
-bool WeaponRolled(const DialogHandlers& handlers) {
-  return handlers.IsEnabled(Command::Enhance) || handlers.IsEnabled(Command::Revert);
-}
-
 Advisor::Advisor(PlanSolver::Notify notify, PlanSolver::SolveFunction solve)
     : solver_(std::move(notify), std::move(solve)) {}
 
@@ -72,7 +68,7 @@ void Advisor::Close() {
 AdvisorPanel Advisor::Panel(const DialogHandlers& handlers, const DialogView& view) const {
   AdvisorPanel panel;
   panel.goal = GoalLabel(goal_);
-  if (WeaponRolled(handlers)) {
+  if (handlers.HasWeapon()) {
     panel.odds = NextStarOdds(handlers.Weapon());
   } else {
     panel.odds.situation = panel.advice.advice = kRollFirstText;

@@ -45,10 +45,6 @@ struct AdvisorPanel {
 // every ticked box outside `keep`, then every unticked one in it.
 std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep);
 
-// Whether the dialog holds a rolled weapon: one it offers to enhance or to
-// revert.
-bool WeaponRolled(const DialogHandlers& handlers);
-
 class Advisor {
  public:
   // `notify` runs on the solving thread whenever the solve moves on (see

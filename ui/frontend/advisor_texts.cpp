@@ -84,7 +84,7 @@ AdviceTexts DescribeAdvice(const lab::Advice& advice, const WeaponState& weapon)
     texts.moves.push_back(Move(DecisionText(weapon, advice.bestRevert), advice.revert,
                                advice.best == advice.bestRevert));
   }
-  texts.warning = ImpracticalWarning(advice.expected[kAttempts]);
+  texts.warning = OutOfReachWarning(advice.expected);
   if (advice.best.revert) texts.keep = lab::SlotsForMix(weapon, advice.best.keep);
   return texts;
 }
@@ -92,7 +92,7 @@ AdviceTexts DescribeAdvice(const lab::Advice& advice, const WeaponState& weapon)
 AdviceTexts DescribeFromRoll(const lab::CostVector& fromRoll) {
   AdviceTexts texts;
   texts.advice = kRollFirstText;
-  texts.warning = ImpracticalWarning(fromRoll[kAttempts]);
+  texts.warning = OutOfReachWarning(fromRoll);
   return texts;
 }
 
@@ -126,8 +126,9 @@ std::string AttemptsText(double attempts) {
   return Printed("%.1f亿次", attempts / kYi);
 }
 
-std::string ImpracticalWarning(double attempts) {
-  if (attempts < kImpracticalAttempts) return {};
+std::string OutOfReachWarning(const lab::CostVector& expected) {
+  if (!lab::OutOfReach(expected)) return {};
+  const double attempts = expected[kAttempts];
   const double days = attempts / kSecondsPerDay;  // one attempt a second
   const std::string time =
       days < kDaysPerYear ? Printed("约%.0f天", days) : Printed("约%.1f年", days / kDaysPerYear);

@@ -83,12 +83,9 @@ std::string ExpectedMoneyText(double money);
 // An expected count of attempts: "180.9次", "12.4万次", "2448.5亿次".
 std::string AttemptsText(double attempts);
 
-// Expected attempts from which a goal is practically out of reach: a million
-// clicks take over eleven days at one a second, day and night.
-inline constexpr double kImpracticalAttempts = 1e6;
-
-// A warning that says how long `attempts` would take, from
-// kImpracticalAttempts on; empty below.
-std::string ImpracticalWarning(double attempts);
+// For a goal the lab calls out of reach at `expected` (money, attempts,
+// reverts), a warning that says how long its attempts would take at one a
+// second; empty otherwise.
+std::string OutOfReachWarning(const lab::CostVector& expected);
 
 }  // namespace korvane

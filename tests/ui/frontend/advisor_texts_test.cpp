@@ -124,12 +124,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, AttemptsFigureTest,
                                          FigureCase{"yi", 2.44854e11, "2448.5亿次"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(ImpracticalWarningTest, SaysHowLongFromAMillionAttemptsOn) {
-  EXPECT_EQ(ImpracticalWarning(0), "");
-  EXPECT_EQ(ImpracticalWarning(kImpracticalAttempts - 1), "");
-  EXPECT_EQ(ImpracticalWarning(kImpracticalAttempts),
-            "这个目标几乎达不到：平均还要强化约100.0万次，每秒强化一次、日夜不停也要约12天。");
-  EXPECT_EQ(ImpracticalWarning(2.44854e11),
+TEST(OutOfReachWarningTest, SaysHowLongTheAttemptsTakeOnceTheLabCallsItOutOfReach) {
+  EXPECT_EQ(OutOfReachWarning({0, 0, 0}), "");
+  EXPECT_EQ(OutOfReachWarning({lab::kOutOfReachMoney, 3.6e7, 1e7}), "") << "not beyond it";
+  EXPECT_EQ(OutOfReachWarning({6.56346e12, 6.0809e7, 3.07e7}),
+            "这个目标几乎达不到：平均还要强化约6080.9万次，每秒强化一次、日夜不停也要约1.9年。");
+  EXPECT_EQ(OutOfReachWarning({1.64702e16, 2.44854e11, 6.1e10}),
             "这个目标几乎达不到：平均还要强化约2448.5亿次，每秒强化一次、日夜不停也要约7759.0年。");
 }
 
@@ -252,13 +252,16 @@ TEST(DescribeAdviceTest, AnAstronomicalGoalShowsItsFigureAndAWarning) {
   advice.goOn = advice.expected;
   const AdviceTexts texts = DescribeAdvice(advice, Holding(0, {G::Iron}));
   EXPECT_EQ(texts.expected, "预计还要花 1647020000000万0两，强化约2448.5亿次");
-  EXPECT_EQ(texts.warning, ImpracticalWarning(2.44854e11));
+  EXPECT_EQ(texts.warning, OutOfReachWarning(advice.expected));
+  EXPECT_NE(texts.warning, "");
 }
 
 TEST(DescribeFromRollTest, AsksForARollAndStillWarns) {
   EXPECT_EQ(DescribeFromRoll({993107, 180.9, 179.9}).advice, "请先ROLL武器");
   EXPECT_EQ(DescribeFromRoll({993107, 180.9, 179.9}).warning, "");
-  EXPECT_EQ(DescribeFromRoll({1.6e16, 2.4e11, 6e10}).warning, ImpracticalWarning(2.4e11));
+  EXPECT_EQ(DescribeFromRoll({1.6e16, 2.4e11, 6e10}).warning,
+            OutOfReachWarning({1.6e16, 2.4e11, 6e10}));
+  EXPECT_NE(DescribeFromRoll({1.6e16, 2.4e11, 6e10}).warning, "");
   EXPECT_EQ(GoalCostText({13006439, 994.66, 684.37}),
             "从新武器开始，平均要花 1300万6439两，强化约994.7次，回退约684.4次");
 }
