@@ -1,5 +1,6 @@
 // korvane: the simulator's window. A hidden option, --demo-screenshot FILE,
-// plays a fixed short game and saves the window's picture instead.
+// plays a fixed short game and saves the window's picture instead; with
+// --advisor-screenshot FILE2 as well, also the advisor beside the dialog.
 
 #include <QStringList>
 #include <filesystem>
@@ -15,8 +16,11 @@ int main(int argc, char** argv) {
 
   const QStringList arguments = QCoreApplication::arguments();
   const qsizetype demo = arguments.indexOf(QStringLiteral("--demo-screenshot"));
+  const qsizetype advisor = arguments.indexOf(QStringLiteral("--advisor-screenshot"));
   if (demo >= 0 && demo + 1 < arguments.size()) {
-    return app.RunDemoScreenshot(pictures, arguments[demo + 1]);
+    const bool withAdvisor = advisor >= 0 && advisor + 1 < arguments.size();
+    return app.RunDemoScreenshot(pictures, arguments[demo + 1],
+                                 withAdvisor ? arguments[advisor + 1] : QString());
   }
   return app.InitInstance(pictures);
 }

@@ -68,4 +68,11 @@ using OptimiseProgress = std::function<bool(int round, double share)>;
 // a bonus goal, ChainCancelled when `progress` says stop.
 OptimalPlan Optimise(const Goal& goal, const OptimiseProgress& progress = {});
 
+// Expected money (两) beyond which a goal is practically out of any player's
+// reach: from a fresh weapon under best play, gold:7 and gold:8.
+inline constexpr double kOutOfReachMoney = 1e12;
+
+// Whether `expected` (money, attempts, reverts) is practically out of reach.
+inline bool OutOfReach(const CostVector& expected) { return expected[0] > kOutOfReachMoney; }
+
 }  // namespace korvane::lab

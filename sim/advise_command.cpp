@@ -18,9 +18,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace lab;
 
-// Beyond this many 两 a goal is out of any player's reach; say so.
-constexpr double kOutOfReach = 1e12;
-
 struct AdviseOptions {
   std::string goal;
   std::string script;
@@ -88,13 +85,13 @@ OptimalPlan Solve(const Goal& goal) {
 }
 
 int Finish(const Goal& goal, const ScriptRunner& runner, int status) {
-  if (!runner.Handlers().IsEnabled(Command::Enhance) && !runner.Handlers().IsEnabled(Command::Revert)) {
+  if (!runner.Handlers().HasWeapon()) {
     std::cerr << "korvane-sim advise: the script rolls no weapon: start it with 'roll'\n";
     return 1;
   }
   const WeaponState& weapon = runner.Handlers().Weapon();
   const Advice advice = Solve(goal).Advise(weapon);
-  if (advice.expected[0] > kOutOfReach)
+  if (OutOfReach(advice.expected))
     std::cerr << "korvane-sim advise: " << GoalName(goal) << " costs about " << advice.expected[0]
               << " 两 under best play from here: practically out of reach\n";
   std::cout << AdviceJson(goal, weapon, advice).dump() << '\n';

@@ -33,6 +33,9 @@ class DialogHandlers {
   void OnStarCheck();
 
   bool IsEnabled(Command command) const { return states_.IsEnabled(command); }
+  // Whether a weapon has been rolled: the dialog then offers to enhance it or
+  // to revert it.
+  bool HasWeapon() const { return IsEnabled(Command::Enhance) || IsEnabled(Command::Revert); }
   // Why the dialog does not offer the command now, or nothing while it does.
   std::optional<std::string> Refusal(Command command) const { return states_.Refusal(command); }
   const ControlStates& States() const { return states_; }

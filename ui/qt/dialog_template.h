@@ -51,5 +51,6 @@ QString ControlName(int id);
 
 inline constexpr const char* kDialogCaption = "强化模拟器";
 inline constexpr const char* kAboutMenuText = "关于 Korvane(&A)...";
+inline constexpr const char* kAdvisorMenuText = "策略(&S)...";
 
 }  // namespace korvane

@@ -52,9 +52,11 @@ int CKorvaneApp::InitInstance(WeaponPictures& pictures) {
   return 0;
 }
 
-int CKorvaneApp::RunDemoScreenshot(WeaponPictures& pictures, const QString& file) {
+int CKorvaneApp::RunDemoScreenshot(WeaponPictures& pictures, const QString& file,
+                                   const QString& advisorFile) {
   CKorvaneDlg dialog(pictures);
-  return SaveDemoScreenshot(dialog, file) ? 0 : 1;
+  if (!SaveDemoScreenshot(dialog, file)) return 1;
+  return advisorFile.isEmpty() || SaveAdvisorScreenshot(dialog, advisorFile) ? 0 : 1;
 }
 
 }  // namespace korvane

@@ -28,8 +28,10 @@ class CKorvaneApp {
   int InitInstance(WeaponPictures& pictures);
 
   // Opens the dialog, plays a fixed short game through its widgets and saves
-  // the window's picture as PNG to `file`. Returns 0 on success.
-  int RunDemoScreenshot(WeaponPictures& pictures, const QString& file);
+  // the window's picture as PNG to `file`; unless `advisorFile` is empty,
+  // then also the picture of the advisor beside it. Returns 0 on success.
+  int RunDemoScreenshot(WeaponPictures& pictures, const QString& file,
+                        const QString& advisorFile = {});
 
   QApplication& App() { return app_; }
 

@@ -12,6 +12,9 @@ namespace korvane {
 
 namespace {
 
+// Pixels between the dialog and the advisor opened beside it.
+constexpr int kAdvisorGap = 8;
+
 QWidget* CreateControl(QDialog& dialog, const ControlTemplate& control) {
   const QString text = QString::fromUtf8(control.text);
   QWidget* widget = nullptr;
@@ -45,16 +48,22 @@ CKorvaneDlg::CKorvaneDlg(WeaponPictures& pictures, QWidget* parent)
     : QDialog(parent),
       surface_(*this, ClientRect().size()),
       controls_(CreateControls(*this)),
-      view_(*this, controls_, surface_, [this] { handlers_.OnStarCheck(); }),
+      view_(*this, controls_, surface_,
+            [this] {
+              handlers_.OnStarCheck();
+              emit CommandDone();
+            }),
       handlers_(view_, pictures),
       aboutAction_(QString::fromUtf8(kAboutMenuText)),
-      aboutRunner_([](CAboutDlg& about) { about.exec(); }) {
+      aboutRunner_([](CAboutDlg& about) { about.exec(); }),
+      advisorAction_(QString::fromUtf8(kAdvisorMenuText)) {
   setWindowTitle(QString::fromUtf8(kDialogCaption));
   setWindowIcon(MakeAppIcon());
   setWindowFlag(Qt::WindowMinimizeButtonHint);
   setFixedSize(ClientRect().size());
   ConnectCommands();
   SetUpAboutAction();
+  SetUpAdvisorAction();
   handlers_.OnInitDialog();
 }
 
@@ -74,6 +83,11 @@ void CKorvaneDlg::ConnectCommands() {
   connect(controls_.enhance, &QPushButton::clicked, this, [this] { handlers_.OnEnhance(); });
   connect(controls_.revert, &QPushButton::clicked, this, [this] { handlers_.OnRevert(); });
   connect(controls_.statistics, &QPushButton::clicked, this, [this] { handlers_.OnStatistics(); });
+  // Connected after the commands, so it runs once each is done.
+  for (QPushButton* button :
+       {controls_.roll, controls_.enhance, controls_.revert, controls_.statistics}) {
+    connect(button, &QPushButton::clicked, this, &CKorvaneDlg::CommandDone);
+  }
 }
 
 void CKorvaneDlg::SetUpAboutAction() {
@@ -86,6 +100,29 @@ void CKorvaneDlg::SetUpAboutAction() {
 void CKorvaneDlg::ShowAbout() {
   CAboutDlg about(this);
   aboutRunner_(about);
+}
+
+void CKorvaneDlg::SetUpAdvisorAction() {
+  advisorAction_.setObjectName(QStringLiteral("advisor_action"));
+  advisorAction_.setShortcut(QKeySequence(Qt::Key_F2));
+  addAction(&advisorAction_);
+  connect(&advisorAction_, &QAction::triggered, this, &CKorvaneDlg::ShowAdvisor);
+}
+
+CAdvisorDlg& CKorvaneDlg::Advisor() {
+  if (!advisor_) advisor_ = std::make_unique<CAdvisorDlg>(*this);
+  return *advisor_;
+}
+
+void CKorvaneDlg::ShowAdvisor() {
+  CAdvisorDlg& advisor = Advisor();
+  // Beside the dialog the first time; where the player left it after that.
+  if (!advisor.testAttribute(Qt::WA_Moved)) {
+    advisor.move(frameGeometry().topRight() + QPoint(kAdvisorGap, 0));
+  }
+  advisor.show();
+  advisor.raise();
+  advisor.activateWindow();
 }
 
 // Every action of the window, each with its own shortcut, is on the context

@@ -4,15 +4,18 @@
 // star boxes and the picture surface. Every click is forwarded to the shared
 // command handlers, which decide what changes; the dialog only wires widgets
 // to them. The About box is offered on the context menu and on F1, since the
-// window menu belongs to the window manager.
+// window menu belongs to the window manager; the advisor window on the
+// context menu and on F2.
 
 #include <QAction>
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 #include "ui/frontend/dialog_handlers.h"
 #include "ui/frontend/weapon_pictures.h"
 #include "ui/qt/about_dlg.h"
+#include "ui/qt/advisor_dlg.h"
 #include "ui/qt/platform.h"
 #include "ui/qt/qt_dialog_view.h"
 #include "ui/qt/qt_picture_surface.h"
@@ -38,8 +41,17 @@ class CKorvaneDlg final : public QDialog {
   const QtPictureSurface& Surface() const { return surface_; }
   const QtDialogView& View() const { return view_; }
   QAction& AboutAction() { return aboutAction_; }
+  QAction& AdvisorAction() { return advisorAction_; }
 
   void ShowAbout();
+  // The advisor window, made hidden on first use and kept while the dialog lives.
+  CAdvisorDlg& Advisor();
+  // Shows the advisor beside the dialog, non-modal, and raises it.
+  void ShowAdvisor();
+
+ signals:
+  // After every command and every star-box click, once the handlers are done.
+  void CommandDone();
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -49,6 +61,7 @@ class CKorvaneDlg final : public QDialog {
   static DialogControls CreateControls(QDialog& dialog);
   void ConnectCommands();
   void SetUpAboutAction();
+  void SetUpAdvisorAction();
 
   QtPictureSurface surface_;  // first child, so every control lies above it
   DialogControls controls_;
@@ -56,6 +69,8 @@ class CKorvaneDlg final : public QDialog {
   DialogHandlers handlers_;
   QAction aboutAction_;
   AboutRunner aboutRunner_;
+  QAction advisorAction_;
+  std::unique_ptr<CAdvisorDlg> advisor_;  // declared last, so it goes first: it reads the handlers
 };
 
 }  // namespace korvane

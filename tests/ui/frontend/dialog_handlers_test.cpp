@@ -84,6 +84,17 @@ TEST_F(DialogHandlersTest, EightStarsWithdrawEnhanceUntilARevert) {
   EXPECT_EQ(Enabled(), (std::array<bool, 4>{false, true, true, true}));
 }
 
+TEST_F(DialogHandlersTest, AWeaponExistsFromTheRollOnAlsoAtEightStarsAndAfterAnEmptyRevert) {
+  EXPECT_FALSE(handlers.HasWeapon());
+  handlers.OnRoll();
+  EXPECT_TRUE(handlers.HasWeapon());
+  EnhanceTo(kMaxStars);
+  EXPECT_TRUE(handlers.HasWeapon());
+  ASSERT_TRUE(handlers.OnRevert());  // nothing ticked: every star goes
+  EXPECT_EQ(handlers.Weapon().starLevel, 0);
+  EXPECT_TRUE(handlers.HasWeapon());
+}
+
 TEST_F(DialogHandlersTest, RevertKeepsTickedStarsAndTicksTheirNewBoxes) {
   handlers.OnRoll();
   EnhanceTo(6);

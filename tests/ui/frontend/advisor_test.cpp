@@ -1,0 +1,293 @@
+#include "ui/frontend/advisor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/ui/frontend/fake_view.h"
+
+namespace korvane {
+namespace {
+
+using lab::Goal;
+using G = StarGrade;
+
+const Goal kSilver2{Goal::Kind::SilverStars, 2};
+constexpr int kMostCommands = 300;
+
+// A weapon holding `grades` in slots 0 on, with bonuses 10, 11, ... and a
+// Gold count that matches.
+WeaponState Holding(int luck, std::vector<G> grades) {
+  WeaponState weapon;
+  weapon.luck = luck;
+  for (std::size_t i = 0; i < grades.size(); ++i) {
+    weapon.stars[i].grade = grades[i];
+    weapon.stars[i].bonus = 10 + static_cast<int>(i);
+    if (grades[i] == G::Gold) ++weapon.goldStars;
+  }
+  weapon.starLevel = static_cast<int>(grades.size());
+  return weapon;
+}
+
+KeptSet Slots(std::initializer_list<int> slots) {
+  KeptSet kept;
+  for (const int slot : slots) kept.set(static_cast<std::size_t>(slot));
+  return kept;
+}
+
+class AdvisorTest : public ::testing::Test {
+ protected:
+  AdvisorTest() : pictures(view), handlers(view, pictures) { handlers.OnInitDialog(); }
+
+  // The goal silver:2, solved by the lab at most once per test binary.
+  static const lab::OptimalPlan& Plan() {
+    static const lab::OptimalPlan plan = lab::Optimise(kSilver2);
+    return plan;
+  }
+  // The advisor under test gets copies of Plan(), so its own solves cost nothing.
+  static PlanSolver::SolveFunction CopyOfPlan() {
+    return [](const Goal& goal, const lab::OptimiseProgress&) {
+      if (goal != kSilver2) throw std::logic_error("only silver:2 is solved here");
+      return Plan();
+    };
+  }
+  void OpenAndSolve(Advisor& advisor) {
+    advisor.ChooseGoal(kSilver2);
+    advisor.Open();
+    advisor.Solver().WaitWhileSolving();
+  }
+  // A star box click as the window makes it: the box toggles, then the handler runs.
+  void Click(int box) {
+    view.ticked[box] = !view.ticked[box];
+    handlers.OnStarCheck();
+  }
+  // Takes the advice: ticks what it keeps and reverts, or enhances.
+  void FollowAdvice(const AdvisorPanel& panel) {
+    if (panel.advice.keep) {
+      for (const int box : panel.boxClicks) Click(box);
+      ASSERT_TRUE(handlers.OnRevert());
+    } else if (panel.advice.advice != kGoalReachedText) {
+      ASSERT_TRUE(handlers.OnEnhance());
+    }
+  }
+  // Follows the advice from a roll until `wanted` holds; false when it does
+  // not within a few hundred commands.
+  bool PlayUntil(const Advisor& advisor, const std::function<bool(const AdvisorPanel&)>& wanted) {
+    handlers.OnRoll();
+    for (int command = 0; command < kMostCommands; ++command) {
+      const AdvisorPanel panel = advisor.Panel(handlers, view);
+      if (wanted(panel)) return true;
+      FollowAdvice(panel);
+    }
+    return false;
+  }
+  std::vector<int> TickedBoxes() const {
+    std::vector<int> ticked;
+    for (int box = 0; box < kStarBoxCount; ++box) {
+      if (view.ticked[box]) ticked.push_back(box);
+    }
+    return ticked;
+  }
+
+  testing::FakeView view;
+  testing::FakePictures pictures;
+  DialogHandlers handlers;
+};
+
+struct WeaponCase {
+  const char* name;
+  WeaponState weapon;
+  const char* advice;
+  std::optional<KeptSet> keep;
+  std::size_t moves;
+};
+
+TEST_F(AdvisorTest, SaysTheLabsBestMoveForEachWeapon) {
+  const std::vector<WeaponCase> cases{
+      {"fresh", Holding(0, {}), "继续强化", std::nullopt, 1},
+      {"one_silver", Holding(0, {G::Silver}), "继续强化", std::nullopt, 2},
+      {"one_iron", Holding(0, {G::Iron}), "回退，不保留任何星", KeptSet{}, 2},
+      {"silver_behind_iron", Holding(0, {G::Iron, G::Silver}), "回退并保留第2颗星", Slots({1}), 2},
+      {"silver_among_others", Holding(300, {G::Silver, G::Iron, G::Copper}), "回退并保留第1颗星",
+       Slots({0}), 2},
+      {"gold_counts_as_silver", Holding(0, {G::Gold, G::Iron}), "回退并保留第1颗星", Slots({0}), 2},
+      {"eight_stars",
+       Holding(0, {G::Iron, G::Iron, G::Iron, G::Iron, G::Iron, G::Iron, G::Iron, G::Silver}),
+       "回退并保留第8颗星", Slots({7}), 1},
+      {"reached", Holding(0, {G::Silver, G::Iron, G::Silver}), "目标已达成", std::nullopt, 0},
+  };
+  for (const WeaponCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const lab::Advice advice = Plan().Advise(c.weapon);
+    const AdviceTexts texts = DescribeAdvice(advice, c.weapon);
+    EXPECT_EQ(texts.advice, c.advice);
+    EXPECT_EQ(texts.keep, c.keep);
+    ASSERT_EQ(texts.moves.size(), c.moves);
+    if (advice.done) continue;
+    EXPECT_EQ(texts.expected, "预计还要花 " + ExpectedMoneyText(advice.expected[0]) + "，强化约" +
+                                  AttemptsText(advice.expected[1]));
+    // The best move's row carries the expected figures; the other costs more.
+    for (const MoveText& move : texts.moves) {
+      if (move.best) {
+        EXPECT_EQ(move.money, ExpectedMoneyText(advice.expected[0]));
+      }
+    }
+  }
+}
+
+TEST_F(AdvisorTest, AClosedAdvisorSolvesNothing) {
+  Advisor advisor({}, CopyOfPlan());
+  EXPECT_EQ(advisor.Goal(), kDefaultAdvisorGoal);
+  advisor.ChooseGoal(kSilver2);
+  EXPECT_EQ(advisor.Solver().SolvesStarted(), 0);
+  const AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.goal, "银星及以上 ×2");
+  EXPECT_FALSE(panel.solving);
+  EXPECT_EQ(panel.goalCost, "");
+  advisor.Open();
+  EXPECT_EQ(advisor.Solver().SolvesStarted(), 1);
+}
+
+TEST_F(AdvisorTest, RefusesGoalsItDoesNotOfferChangingNothing) {
+  Advisor advisor({}, CopyOfPlan());
+  advisor.ChooseGoal(kSilver2);
+  for (const Goal& goal : {Goal{Goal::Kind::GoldStars, 9}, Goal{Goal::Kind::SilverStars, 0},
+                           Goal{Goal::Kind::BonusSum, 150}}) {
+    EXPECT_THROW(advisor.ChooseGoal(goal), std::invalid_argument);
+    EXPECT_EQ(advisor.Goal(), kSilver2);
+  }
+}
+
+TEST_F(AdvisorTest, BeforeARollAsksForOneAndTellsTheGoalsCost) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  const AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.odds.situation, "请先ROLL武器");
+  EXPECT_EQ(panel.odds.percent[0], "");
+  EXPECT_EQ(panel.advice.advice, "请先ROLL武器");
+  EXPECT_EQ(panel.goalCost, GoalCostText(Plan().FromRoll()));
+  EXPECT_TRUE(panel.advice.moves.empty());
+  EXPECT_TRUE(panel.boxClicks.empty());
+}
+
+TEST_F(AdvisorTest, FollowsTheDialogsWeaponAfterEveryCommand) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  handlers.OnRoll();
+  for (int command = 0; command < 12; ++command) {
+    const WeaponState& weapon = handlers.Weapon();
+    SCOPED_TRACE(command);
+    const AdvisorPanel panel = advisor.Panel(handlers, view);
+    EXPECT_EQ(panel.odds.situation, NextStarOdds(weapon).situation);
+    EXPECT_EQ(panel.advice.advice, DescribeAdvice(Plan().Advise(weapon), weapon).advice);
+    FollowAdvice(panel);
+  }
+  EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(AdvisorTest, TheTickButtonSaysWhatAPressWillDo) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  ASSERT_TRUE(PlayUntil(
+      advisor, [](const AdvisorPanel& p) { return p.advice.keep && p.advice.keep->any(); }));
+  for (const int box : TickedBoxes()) Click(box);  // the player clears the boxes
+  AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.tickText, kTickAdvisedText);
+  for (const int box : panel.boxClicks) Click(box);
+  panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.tickText, kTickedText);
+  EXPECT_TRUE(panel.boxClicks.empty());
+}
+
+TEST_F(AdvisorTest, WhenNothingIsKeptTheTickButtonClearsTheBoxes) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  ASSERT_TRUE(PlayUntil(advisor, [](const AdvisorPanel& p) {
+    return p.advice.keep && p.advice.keep->none() && !p.advice.moves.empty();
+  }));
+  if (TickedBoxes().empty()) Click(0);
+  AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.tickText, kUntickAllText);
+  for (const int box : panel.boxClicks) Click(box);
+  EXPECT_TRUE(TickedBoxes().empty());
+  EXPECT_EQ(advisor.Panel(handlers, view).tickText, kNothingToTickText);
+}
+
+struct ClickCase {
+  const char* name;
+  std::vector<int> ticked;
+  KeptSet keep;
+  std::vector<int> clicks;
+};
+
+TEST_F(AdvisorTest, ClicksUntickBeforeTheyTick) {
+  const std::vector<ClickCase> cases{
+      {"nothing_to_do", {1}, Slots({1}), {}},
+      {"ticks_the_kept", {}, Slots({0, 2}), {0, 2}},
+      {"unticks_the_others_first", {0, 3}, Slots({1}), {0, 3, 1}},
+      {"keeping_none_unticks_all", {2, 5}, KeptSet{}, {2, 5}},
+      {"four_ticked_two_kept_elsewhere", {0, 1, 2, 3}, Slots({4, 5}), {0, 1, 2, 3, 4, 5}},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.ticked.fill(false);
+    for (const int box : c.ticked) view.ticked[box] = true;
+    EXPECT_EQ(StarBoxClicks(view, c.keep), c.clicks);
+  }
+}
+
+TEST_F(AdvisorTest, TheAdvisedClicksNeverMakeAFifthTickWhileTheRuleStillHolds) {
+  handlers.OnRoll();
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(handlers.OnEnhance());
+  for (const int box : {0, 1, 2, 3}) Click(box);  // the player's own four
+  for (const int box : StarBoxClicks(view, Slots({4, 5}))) Click(box);
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(TickedBoxes(), (std::vector<int>{4, 5}));
+  EXPECT_TRUE(handlers.IsEnabled(Command::Revert));
+  // Three more by hand make five: the dialog refuses and clears them all.
+  for (const int box : {0, 1, 2}) Click(box);
+  EXPECT_EQ(view.messages, std::vector<std::string>{kTooManyTicksMessage});
+  EXPECT_TRUE(TickedBoxes().empty());
+}
+
+TEST_F(AdvisorTest, ShowsTheProgressWhileSolvingAndNothingOnceClosedUntilReopened) {
+  Advisor advisor({}, [](const Goal&, const lab::OptimiseProgress& progress) -> lab::OptimalPlan {
+    while (progress(3, 0.456)) std::this_thread::yield();
+    throw lab::ChainCancelled();
+  });
+  advisor.Open();
+  AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_TRUE(panel.solving);
+  while (advisor.Solver().Current().round == 0) std::this_thread::yield();
+  panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.percent, 45);
+  EXPECT_EQ(panel.status, "正在计算最优打法…第3轮");
+  EXPECT_EQ(panel.advice.advice, "请先ROLL武器");
+  advisor.Close();
+  panel = advisor.Panel(handlers, view);
+  EXPECT_FALSE(panel.solving);
+  EXPECT_EQ(panel.status, "");
+  // Opened again, the cancelled goal is solved afresh.
+  advisor.Open();
+  EXPECT_TRUE(advisor.Panel(handlers, view).solving);
+  EXPECT_EQ(advisor.Solver().SolvesStarted(), 2);
+}
+
+TEST_F(AdvisorTest, AFailedSolveIsShown) {
+  Advisor advisor({}, [](const Goal&, const lab::OptimiseProgress&) -> lab::OptimalPlan {
+    throw std::runtime_error("policy iteration did not settle");
+  });
+  advisor.Open();
+  advisor.Solver().WaitWhileSolving();
+  const AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.status, "计算失败：policy iteration did not settle");
+  EXPECT_FALSE(panel.solving);
+  EXPECT_TRUE(panel.boxClicks.empty());
+}
+
+}  // namespace
+}  // namespace korvane

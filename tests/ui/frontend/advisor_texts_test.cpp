@@ -1,0 +1,270 @@
+#include "ui/frontend/advisor_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace korvane {
+namespace {
+
+using lab::Goal;
+using G = StarGrade;
+
+// A weapon holding `grades` in slots 0 on, with bonuses 10, 11, ... unless
+// given, and a Gold count that matches.
+WeaponState Holding(int luck, std::vector<G> grades, std::vector<int> bonuses = {}) {
+  WeaponState weapon;
+  weapon.luck = luck;
+  for (std::size_t i = 0; i < grades.size(); ++i) {
+    weapon.stars[i].grade = grades[i];
+    weapon.stars[i].bonus = i < bonuses.size() ? bonuses[i] : 10 + static_cast<int>(i);
+    if (grades[i] == G::Gold) ++weapon.goldStars;
+  }
+  weapon.starLevel = static_cast<int>(grades.size());
+  return weapon;
+}
+
+KeptSet Slots(std::initializer_list<int> slots) {
+  KeptSet kept;
+  for (const int slot : slots) kept.set(static_cast<std::size_t>(slot));
+  return kept;
+}
+
+TEST(AdvisorGoalsTest, OffersGoldThenSilverOneToEightWithReadableLabels) {
+  std::vector<std::string> labels;
+  for (const Goal& goal : AdvisorGoals()) labels.push_back(GoalLabel(goal));
+  ASSERT_EQ(labels.size(), 16u);
+  EXPECT_EQ(labels.front(), "金星 ×1");
+  EXPECT_EQ(labels[2], "金星 ×3");
+  EXPECT_EQ(labels[7], "金星 ×8");
+  EXPECT_EQ(labels[8], "银星及以上 ×1");
+  EXPECT_EQ(labels[11], "银星及以上 ×4");
+  EXPECT_EQ(labels.back(), "银星及以上 ×8");
+}
+
+TEST(AdvisorGoalsTest, RefusesGoalsItDoesNotOffer) {
+  const std::vector<Goal> refused{{Goal::Kind::GoldStars, 9},
+                                  {Goal::Kind::SilverStars, 0},
+                                  {Goal::Kind::GoldStars, -1},
+                                  {Goal::Kind::BonusSum, 100}};
+  for (const Goal& goal : refused) {
+    SCOPED_TRACE(goal.target);
+    EXPECT_FALSE(IsAdvisorGoal(goal));
+    EXPECT_THROW(GoalLabel(goal), std::invalid_argument);
+  }
+}
+
+struct RevertCase {
+  const char* name;
+  KeptSet kept;
+  int starLevel;
+  const char* text;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RevertCase& c, std::ostream* os) { *os << c.name; }
+
+class RevertTextTest : public testing::TestWithParam<RevertCase> {};
+
+TEST_P(RevertTextTest, CountsStarsFromOneAsTheListShowsThem) {
+  EXPECT_EQ(RevertText(GetParam().kept, GetParam().starLevel), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keeps, RevertTextTest,
+    testing::Values(RevertCase{"none", {}, 3, "回退，不保留任何星"},
+                    RevertCase{"first", Slots({0}), 1, "回退并保留第1颗星"},
+                    RevertCase{"first_and_third", Slots({0, 2}), 4, "回退并保留第1、3颗星"},
+                    RevertCase{"four", Slots({1, 3, 5, 7}), 8, "回退并保留第2、4、6、8颗星"},
+                    RevertCase{"slots_above_the_stars_ignored", Slots({5}), 3,
+                               "回退，不保留任何星"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct FigureCase {
+  const char* name;
+  double value;
+  const char* text;
+};
+
+void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
+
+class MoneyFigureTest : public testing::TestWithParam<FigureCase> {};
+
+TEST_P(MoneyFigureTest, RoundsToWholeLiangSplitInto万And两) {
+  EXPECT_EQ(ExpectedMoneyText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, MoneyFigureTest,
+    testing::Values(FigureCase{"nothing", 0, "0万0两"},
+                    FigureCase{"one_attempt", 5491.4, "0万5491两"},
+                    FigureCase{"rounds_up_into_the_next_wan", 9999.5, "1万0两"},
+                    FigureCase{"gold_three_from_a_roll", 13006439.2, "1300万6439两"},
+                    FigureCase{"gold_eight_from_a_roll", 1.64702e16, "1647020000000万0两"},
+                    FigureCase{"beyond_64_bits", 1e19, "超过922337203685477万5807两"},
+                    FigureCase{"infinite", std::numeric_limits<double>::infinity(),
+                               "超过922337203685477万5807两"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+class AttemptsFigureTest : public testing::TestWithParam<FigureCase> {};
+
+TEST_P(AttemptsFigureTest, OneDecimalInTheLargestUnitBelowTenThousand) {
+  EXPECT_EQ(AttemptsText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, AttemptsFigureTest,
+                         testing::Values(FigureCase{"plain", 180.86, "180.9次"},
+                                         FigureCase{"just_below_ten_thousand", 9999.94, "9999.9次"},
+                                         FigureCase{"rounds_into_wan", 9999.96, "1.0万次"},
+                                         FigureCase{"wan", 124188, "12.4万次"},
+                                         FigureCase{"many_wan", 6.0809e7, "6080.9万次"},
+                                         FigureCase{"yi", 2.44854e11, "2448.5亿次"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(OutOfReachWarningTest, SaysHowLongTheAttemptsTakeOnceTheLabCallsItOutOfReach) {
+  EXPECT_EQ(OutOfReachWarning({0, 0, 0}), "");
+  EXPECT_EQ(OutOfReachWarning({lab::kOutOfReachMoney, 3.6e7, 1e7}), "") << "not beyond it";
+  EXPECT_EQ(OutOfReachWarning({6.56346e12, 6.0809e7, 3.07e7}),
+            "这个目标几乎达不到：平均还要强化约6080.9万次，每秒强化一次、日夜不停也要约1.9年。");
+  EXPECT_EQ(OutOfReachWarning({1.64702e16, 2.44854e11, 6.1e10}),
+            "这个目标几乎达不到：平均还要强化约2448.5亿次，每秒强化一次、日夜不停也要约7759.0年。");
+}
+
+struct OddsCase {
+  const char* name;
+  int luck;
+  int gold;
+  std::array<const char*, 4> percent;
+};
+
+void PrintTo(const OddsCase& c, std::ostream* os) { *os << c.name; }
+
+class NextStarOddsTest : public testing::TestWithParam<OddsCase> {};
+
+TEST_P(NextStarOddsTest, GivesTheExactOddsAtTheWeaponsLuckAndGoldCount) {
+  const OddsCase& c = GetParam();
+  std::vector<G> grades(static_cast<std::size_t>(c.gold), G::Gold);
+  const OddsTexts odds = NextStarOdds(Holding(c.luck, grades));
+  EXPECT_EQ(odds.situation,
+            "幸运 " + std::to_string(c.luck) + "，已有 " + std::to_string(c.gold) + " 颗金星");
+  for (int grade = 0; grade < 4; ++grade) EXPECT_EQ(odds.percent[grade], c.percent[grade]);
+}
+
+// The figures korvane-sim odds prints for the same luck and Gold count.
+INSTANTIATE_TEST_SUITE_P(
+    Weapons, NextStarOddsTest,
+    testing::Values(OddsCase{"fresh", 0, 0, {"39.14 %", "58.86 %", "1.80 %", "0.20 %"}},
+                    OddsCase{
+                        "lucky_two_gold", 1000, 2, {"21.55 %", "32.40 %", "43.04 %", "3.00 %"}},
+                    OddsCase{"seven_gold", 650, 7, {"23.55 %", "35.41 %", "39.84 %", "1.20 %"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(NextStarOddsTest, NoneAtEightStars) {
+  const OddsTexts odds = NextStarOdds(Holding(300, std::vector<G>(8, G::Gold)));
+  EXPECT_EQ(odds.situation, "已满八星：回退后才有下一颗星");
+  for (const std::string& percent : odds.percent) EXPECT_EQ(percent, "");
+}
+
+// Advice as the lab gives it, with chosen figures.
+lab::Advice RevertAdvice(const lab::GradeMix& keep) {
+  lab::Advice advice;
+  advice.best = {true, keep};
+  advice.expected = {1300e4 + 6439, 994.66, 684.4};
+  advice.goOn = lab::CostVector{1310e4, 1001, 690};
+  advice.bestRevert = advice.best;
+  advice.revert = advice.expected;
+  return advice;
+}
+
+TEST(DescribeAdviceTest, ARevertNamesTheKeptStarsAndTicksTheirBoxes) {
+  const WeaponState weapon = Holding(40, {G::Silver, G::Iron, G::Silver, G::Copper});
+  const AdviceTexts texts = DescribeAdvice(RevertAdvice({0, 2, 0}), weapon);
+  EXPECT_EQ(texts.advice, "回退并保留第1、3颗星");
+  EXPECT_EQ(texts.expected, "预计还要花 1300万6439两，强化约994.7次");
+  ASSERT_EQ(texts.moves.size(), 2u);
+  EXPECT_EQ(texts.moves[0].action, "继续强化");
+  EXPECT_EQ(texts.moves[0].money, "1310万0两");
+  EXPECT_EQ(texts.moves[0].attempts, "1001.0次");
+  EXPECT_FALSE(texts.moves[0].best);
+  EXPECT_EQ(texts.moves[1].action, "回退并保留第1、3颗星");
+  EXPECT_EQ(texts.moves[1].money, "1300万6439两");
+  EXPECT_TRUE(texts.moves[1].best);
+  EXPECT_EQ(texts.warning, "");
+  EXPECT_EQ(texts.keep, Slots({0, 2}));
+}
+
+TEST(DescribeAdviceTest, KeepsTheLabsChoiceOfStarsWithinAGrade) {
+  // Two of three Silver stars: the ones with the larger bonuses.
+  const WeaponState weapon = Holding(0, {G::Silver, G::Silver, G::Iron, G::Silver}, {5, 20, 30, 9});
+  const AdviceTexts texts = DescribeAdvice(RevertAdvice({0, 2, 0}), weapon);
+  EXPECT_EQ(texts.advice, "回退并保留第2、4颗星");
+  EXPECT_EQ(texts.keep, Slots({1, 3}));
+}
+
+TEST(DescribeAdviceTest, GoingOnTicksNothing) {
+  lab::Advice advice = RevertAdvice({});
+  advice.best = {};
+  advice.expected = *advice.goOn;
+  const AdviceTexts texts = DescribeAdvice(advice, Holding(0, {G::Iron}));
+  EXPECT_EQ(texts.advice, "继续强化");
+  ASSERT_EQ(texts.moves.size(), 2u);
+  EXPECT_TRUE(texts.moves[0].best);
+  EXPECT_EQ(texts.moves[1].action, "回退，不保留任何星");
+  EXPECT_FALSE(texts.moves[1].best);
+  EXPECT_EQ(texts.keep, std::nullopt);
+}
+
+TEST(DescribeAdviceTest, AtEightStarsOnlyARevertIsOffered) {
+  lab::Advice advice = RevertAdvice({});
+  advice.goOn.reset();
+  const AdviceTexts texts = DescribeAdvice(advice, Holding(0, std::vector<G>(8, G::Iron)));
+  EXPECT_EQ(texts.advice, "回退，不保留任何星");
+  ASSERT_EQ(texts.moves.size(), 1u);
+  EXPECT_EQ(texts.moves[0].action, "回退，不保留任何星");
+  EXPECT_EQ(texts.keep, KeptSet{});
+}
+
+TEST(DescribeAdviceTest, WithoutAStarNoRevertIsListed) {
+  lab::Advice advice = RevertAdvice({});
+  advice.best = {};
+  const AdviceTexts texts = DescribeAdvice(advice, Holding(0, {}));
+  ASSERT_EQ(texts.moves.size(), 1u);
+  EXPECT_EQ(texts.moves[0].action, "继续强化");
+}
+
+TEST(DescribeAdviceTest, AReachedGoalAsksForNothing) {
+  lab::Advice advice;
+  advice.done = true;
+  const AdviceTexts texts = DescribeAdvice(advice, Holding(0, {G::Gold}));
+  EXPECT_EQ(texts.advice, "目标已达成");
+  EXPECT_TRUE(texts.moves.empty());
+  EXPECT_EQ(texts.keep, std::nullopt);
+  EXPECT_EQ(texts.warning, "");
+}
+
+TEST(DescribeAdviceTest, AnAstronomicalGoalShowsItsFigureAndAWarning) {
+  lab::Advice advice = RevertAdvice({});
+  advice.best = {};
+  advice.expected = {1.64702e16, 2.44854e11, 6.1e10};
+  advice.goOn = advice.expected;
+  const AdviceTexts texts = DescribeAdvice(advice, Holding(0, {G::Iron}));
+  EXPECT_EQ(texts.expected, "预计还要花 1647020000000万0两，强化约2448.5亿次");
+  EXPECT_EQ(texts.warning, OutOfReachWarning(advice.expected));
+  EXPECT_NE(texts.warning, "");
+}
+
+TEST(DescribeFromRollTest, AsksForARollAndStillWarns) {
+  EXPECT_EQ(DescribeFromRoll({993107, 180.9, 179.9}).advice, "请先ROLL武器");
+  EXPECT_EQ(DescribeFromRoll({993107, 180.9, 179.9}).warning, "");
+  EXPECT_EQ(DescribeFromRoll({1.6e16, 2.4e11, 6e10}).warning,
+            OutOfReachWarning({1.6e16, 2.4e11, 6e10}));
+  EXPECT_NE(DescribeFromRoll({1.6e16, 2.4e11, 6e10}).warning, "");
+  EXPECT_EQ(GoalCostText({13006439, 994.66, 684.37}),
+            "从新武器开始，平均要花 1300万6439两，强化约994.7次，回退约684.4次");
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,262 @@
+// The advisor window beside the real dialog: opened with F2 and from the
+// context menu, following every command, ticking the advised boxes through
+// the dialog's own star boxes, and solving in the background.
+
+#include "ui/qt/advisor_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/enhancement.h"
+#include "ui/qt/dialog_template.h"
+#include "ui/qt/korvane_dlg.h"
+
+namespace korvane {
+namespace {
+
+using lab::Goal;
+
+constexpr std::uint32_t kSomeSecond = 1700000000u;
+constexpr int kSolveTimeoutMs = 120000;  // generous: the sanitizer build is slow
+const Goal kSilver1{Goal::Kind::SilverStars, 1};
+const Goal kSilver2{Goal::Kind::SilverStars, 2};
+const Goal kGold4{Goal::Kind::GoldStars, 4};
+
+// Shows the boxes of the held stars in a column, as composing does.
+class FakePictures final : public WeaponPictures {
+ public:
+  void Load(DialogView&) override {}
+  void Compose(const WeaponState& state, DialogView& view) override {
+    for (int box = 0; box < state.starLevel; ++box) {
+      view.MoveStarBox(box, {310, 64 + 30 * box, 20, 20});
+      view.ShowStarBox(box, true);
+    }
+  }
+  void Present(DialogView&) override {}
+};
+
+// The first second from kSomeSecond whose weapon's first `stars` stars hold
+// exactly one Silver-or-Gold star, drawn as the dialog draws them.
+std::uint32_t SecondWithOneSilverIn(int stars) {
+  for (std::uint32_t second = kSomeSecond;; ++second) {
+    WeaponState weapon;
+    Lcg rng(second);
+    RollNewWeapon(weapon, rng);
+    int better = 0;
+    for (int i = 0; i < stars; ++i) better += AddStar(weapon, rng) >= StarGrade::Silver ? 1 : 0;
+    if (better == 1) return second;
+  }
+}
+
+class AdvisorDlgTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dialog = std::make_unique<CKorvaneDlg>(pictures);
+    dialog->SetMessageSink([this](const std::string& text) { messages.push_back(text); });
+    dialog->SetClock([this] { return now; });
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  }
+
+  CAdvisorDlg& Advisor() { return dialog->Advisor(); }
+  template <typename T = QLabel>
+  T* Part(const char* name) {
+    return Advisor().findChild<T*>(QString::fromUtf8(name));
+  }
+  QString Shown(const char* label) { return Part(label)->text(); }
+  QCheckBox* Box(int box) const { return dialog->View().Boxes().At(box); }
+  void Click(int id) {
+    QTest::mouseClick(dialog->findChild<QPushButton*>(ControlName(id)), Qt::LeftButton);
+  }
+  PlanSolver::Phase Phase() { return Advisor().Logic().Solver().Current().phase; }
+
+  void OpenWith(const Goal& goal) {
+    Advisor().ChooseGoal(goal);
+    dialog->ShowAdvisor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Advisor()));
+  }
+  // Until the plan is at hand and shown.
+  void WaitForThePlan() {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+          return Phase() == PlanSolver::Phase::Ready &&
+                 !Part<QProgressBar>("advisor_progress")->isVisible();
+        },
+        kSolveTimeoutMs));
+  }
+  // What the platform-free advisor says the window should show now.
+  AdvisorPanel Expected() { return Advisor().Logic().Panel(dialog->Handlers(), dialog->View()); }
+  void ExpectShowingThePanel() {
+    const AdvisorPanel panel = Expected();
+    EXPECT_EQ(Shown("advisor_situation").toStdString(), panel.odds.situation);
+    EXPECT_EQ(Shown("advisor_advice").toStdString(), panel.advice.advice);
+    EXPECT_EQ(Shown("advisor_expected").toStdString(), panel.advice.expected);
+    EXPECT_EQ(Part<QPushButton>("advisor_tick")->isEnabled(), !panel.boxClicks.empty());
+    EXPECT_EQ(Part<QPushButton>("advisor_tick")->text().toStdString(), panel.tickText);
+  }
+  std::vector<int> TickedBoxes() const {
+    std::vector<int> ticked;
+    for (int box = 0; box < kStarBoxCount; ++box) {
+      if (Box(box)->isChecked()) ticked.push_back(box);
+    }
+    return ticked;
+  }
+
+  FakePictures pictures;
+  std::unique_ptr<CKorvaneDlg> dialog;
+  std::vector<std::string> messages;
+  std::uint32_t now = kSomeSecond;
+};
+
+TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogAsItIs) {
+  Advisor().ChooseGoal(kSilver1);
+  EXPECT_FALSE(Advisor().isVisible());
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  QTest::keyClick(dialog.get(), Qt::Key_F2);
+  EXPECT_TRUE(Advisor().isVisible());
+  EXPECT_EQ(Advisor().windowTitle(), QStringLiteral("策略"));
+  EXPECT_TRUE(Advisor().isWindow());
+  EXPECT_FALSE(Advisor().isModal());
+  EXPECT_EQ(Advisor().parentWidget(), dialog.get());
+  EXPECT_GT(Advisor().x(), dialog->frameGeometry().right());
+  EXPECT_EQ(dialog->size(), QSize(849, 671));
+  EXPECT_TRUE(dialog->findChild<QPushButton*>(ControlName(kRollId))->isEnabled());
+  WaitForThePlan();
+}
+
+TEST_F(AdvisorDlgTest, ContextMenuOffersTheAdvisorAfterTheAboutBox) {
+  Advisor().ChooseGoal(kSilver1);
+  QStringList offered;
+  QTimer::singleShot(0, [&offered] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    for (const QAction* action : menu->actions()) offered << action->text();
+    QTest::keyClick(menu, Qt::Key_S);  // the entry's mnemonic
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 100),
+                          dialog->mapToGlobal(QPoint(100, 100)));
+  QApplication::sendEvent(dialog.get(), &event);
+  EXPECT_EQ(offered,
+            (QStringList{QStringLiteral("关于 Korvane(&A)..."), QStringLiteral("策略(&S)...")}));
+  EXPECT_EQ(dialog->AdvisorAction().shortcut(), QKeySequence(Qt::Key_F2));
+  EXPECT_TRUE(Advisor().isVisible());
+}
+
+TEST_F(AdvisorDlgTest, FollowsEveryCommandOfTheDialog) {
+  OpenWith(kSilver2);
+  WaitForThePlan();
+  EXPECT_EQ(Shown("advisor_advice"), QStringLiteral("请先ROLL武器"));
+  EXPECT_EQ(Shown("advisor_situation"), QStringLiteral("请先ROLL武器"));
+  EXPECT_TRUE(Shown("advisor_status").startsWith(QStringLiteral("从新武器开始，平均要花 ")));
+
+  Click(kRollId);
+  EXPECT_EQ(Shown("advisor_situation"), QStringLiteral("幸运 0，已有 0 颗金星"));
+  ExpectShowingThePanel();
+  for (int i = 0; i < 3; ++i) {
+    Click(kEnhanceId);
+    SCOPED_TRACE(i);
+    const WeaponState& weapon = dialog->Handlers().Weapon();
+    EXPECT_TRUE(
+        Shown("advisor_situation").startsWith(QStringLiteral("幸运 %1，").arg(weapon.luck)));
+    ExpectShowingThePanel();
+  }
+  Box(1)->click();
+  ExpectShowingThePanel();
+  Click(kRevertId);
+  EXPECT_EQ(dialog->Handlers().Weapon().starLevel, 1);
+  ExpectShowingThePanel();
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(AdvisorDlgTest, TickButtonTicksTheAdvisedBoxesAndTheFifthTickRuleStillHolds) {
+  now = SecondWithOneSilverIn(5);
+  OpenWith(kSilver2);
+  WaitForThePlan();
+  Click(kRollId);
+  for (int i = 0; i < 5; ++i) Click(kEnhanceId);
+  const AdvisorPanel panel = Expected();
+  ASSERT_TRUE(panel.advice.keep.has_value()) << panel.advice.advice;
+  ASSERT_EQ(panel.advice.keep->count(), 1u) << panel.advice.advice;
+  int kept = 0;
+  while (!panel.advice.keep->test(static_cast<std::size_t>(kept))) ++kept;
+
+  // The player's own ticks elsewhere go first, then the advised box is ticked.
+  std::vector<int> others;
+  for (int box = 0; box < 5; ++box) {
+    if (box != kept) others.push_back(box);
+  }
+  for (const int box : {others[0], others[1], others[2]}) Box(box)->click();
+  QTest::mouseClick(Part<QPushButton>("advisor_tick"), Qt::LeftButton);
+  EXPECT_EQ(TickedBoxes(), std::vector<int>{kept});
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(Part<QPushButton>("advisor_tick")->isEnabled()) << "nothing left to tick";
+  EXPECT_EQ(Part<QPushButton>("advisor_tick")->text(), QString::fromUtf8(kTickedText));
+  EXPECT_TRUE(dialog->findChild<QPushButton*>(ControlName(kRevertId))->isEnabled());
+
+  // Four more by hand make five: the dialog refuses and clears every tick.
+  for (const int box : others) Box(box)->click();
+  EXPECT_EQ(messages, std::vector<std::string>{kTooManyTicksMessage});
+  EXPECT_TRUE(TickedBoxes().empty());
+  ASSERT_TRUE(Part<QPushButton>("advisor_tick")->isEnabled());
+  QTest::mouseClick(Part<QPushButton>("advisor_tick"), Qt::LeftButton);
+  EXPECT_EQ(TickedBoxes(), std::vector<int>{kept});
+
+  // The player still reverts himself.
+  EXPECT_EQ(dialog->Handlers().Weapon().starLevel, 5);
+  Click(kRevertId);
+  EXPECT_EQ(dialog->Handlers().Weapon().starLevel, 1);
+  EXPECT_GE(dialog->Handlers().Weapon().stars[0].grade, StarGrade::Silver);
+}
+
+TEST_F(AdvisorDlgTest, SolvesInTheBackgroundAndClosingCancels) {
+  OpenWith(kGold4);
+  EXPECT_EQ(Phase(), PlanSolver::Phase::Solving);
+  EXPECT_TRUE(Part<QProgressBar>("advisor_progress")->isVisible());
+  EXPECT_TRUE(Part<QProgressBar>("advisor_progress")
+                  ->format()
+                  .startsWith(QStringLiteral("正在计算最优打法…第")));
+  // The dialog keeps working meanwhile, and the advisor follows it.
+  Click(kRollId);
+  Click(kEnhanceId);
+  EXPECT_EQ(dialog->Handlers().Weapon().starLevel, 1);
+  EXPECT_TRUE(Shown("advisor_situation").startsWith(QStringLiteral("幸运 ")));
+  Advisor().close();
+  EXPECT_FALSE(Advisor().isVisible());
+  EXPECT_EQ(Phase(), PlanSolver::Phase::Idle);
+  EXPECT_FALSE(Advisor().Logic().Solver().Holds(kGold4));
+}
+
+TEST_F(AdvisorDlgTest, TheChooserSwitchesGoalsAndKeepsSolvedPlans) {
+  OpenWith(kSilver1);
+  WaitForThePlan();
+  const QString silver1Cost = Shown("advisor_status");
+  auto* chooser = Part<QComboBox>("advisor_goal");
+  EXPECT_EQ(chooser->currentText(), QStringLiteral("银星及以上 ×1"));
+  EXPECT_EQ(chooser->count(), 16);
+
+  QTest::keyClick(chooser, Qt::Key_Down);
+  EXPECT_EQ(Advisor().Logic().Goal(), kSilver2);
+  WaitForThePlan();
+  EXPECT_NE(Shown("advisor_status"), silver1Cost);
+
+  QTest::keyClick(chooser, Qt::Key_Up);
+  EXPECT_EQ(Phase(), PlanSolver::Phase::Ready) << "kept from before";
+  EXPECT_EQ(Shown("advisor_status"), silver1Cost);
+  EXPECT_EQ(Advisor().Logic().Solver().SolvesStarted(), 2);
+}
+
+}  // namespace
+}  // namespace korvane

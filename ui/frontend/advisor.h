@@ -1,0 +1,77 @@
+#pragma once
+
+// The advisor ("策略") beside the dialog, platform-free: the chosen goal, its
+// plan solved in the background and kept, and what the window shows for the
+// dialog's weapon after every command. A window only displays the panel and
+// clicks the star boxes it names; the dialog's own handlers do the rest.
+
+#include <string>
+#include <vector>
+
+#include "ui/frontend/advisor_texts.h"
+#include "ui/frontend/dialog_handlers.h"
+#include "ui/frontend/plan_solver.h"
+
+namespace korvane {
+
+inline constexpr const char* kSolvingText = "正在计算最优打法…";
+inline constexpr const char* kFailedText = "计算失败：";
+// The tick button: what a press will do, or that the boxes already match.
+inline constexpr const char* kTickAdvisedText = "勾选建议保留的星";
+inline constexpr const char* kUntickAllText = "取消所有勾选";
+inline constexpr const char* kTickedText = "已按建议勾选，请按回退";
+inline constexpr const char* kNothingToTickText = "无需勾选，直接按回退";
+
+// The goal chosen when the advisor first opens.
+inline constexpr lab::Goal kDefaultAdvisorGoal{lab::Goal::Kind::GoldStars, 3};
+
+// Everything the advisor window shows at one moment.
+struct AdvisorPanel {
+  std::string goal;      // the chosen goal's label
+  bool solving = false;  // a solve runs: show its progress
+  int percent = 0;       // of the solve's current round
+  std::string status;    // kSolvingText with the round, a failure, or empty
+  std::string goalCost;  // the goal's cost from a fresh weapon, once solved
+  OddsTexts odds;        // the next star; kRollFirstText before a roll
+  AdviceTexts advice;    // empty until the plan is at hand
+  // The star boxes to click, in this order, so that exactly the advised ones
+  // are ticked: unticks first, so no click ever makes a fifth tick. Empty
+  // when there is nothing to tick or untick.
+  std::vector<int> boxClicks;
+  std::string tickText = kTickAdvisedText;  // the tick button's caption
+};
+
+// The clicks that leave exactly the `keep` boxes ticked on `view`: first
+// every ticked box outside `keep`, then every unticked one in it.
+std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep);
+
+class Advisor {
+ public:
+  // `notify` runs on the solving thread whenever the solve moves on (see
+  // PlanSolver); `solve` is lab::Optimise unless a test stands in.
+  explicit Advisor(PlanSolver::Notify notify = {}, PlanSolver::SolveFunction solve = lab::Optimise);
+
+  const lab::Goal& Goal() const { return goal_; }
+  // Chooses the goal; while open, its plan is wanted at once (a running solve
+  // of another goal is cancelled). Throws std::invalid_argument, changing
+  // nothing, for a goal the advisor does not offer.
+  void ChooseGoal(const lab::Goal& goal);
+
+  // The window is shown: the chosen goal's plan is wanted.
+  void Open();
+  // The window is hidden: a running solve is cancelled; kept plans stay.
+  void Close();
+  bool IsOpen() const { return open_; }
+
+  // What the window shows for the dialog's weapon and star boxes now.
+  AdvisorPanel Panel(const DialogHandlers& handlers, const DialogView& view) const;
+
+  const PlanSolver& Solver() const { return solver_; }
+
+ private:
+  lab::Goal goal_ = kDefaultAdvisorGoal;
+  bool open_ = false;
+  PlanSolver solver_;
+};
+
+}  // namespace korvane

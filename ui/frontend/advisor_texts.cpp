@@ -1,0 +1,139 @@
+#include "ui/frontend/advisor_texts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+#include "lab/grade_odds.h"
+#include "model/ledger.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::size_t kMoney = 0, kAttempts = 1, kReverts = 2;  // within a lab::CostVector
+constexpr double kWan = 1e4, kYi = 1e8;
+constexpr double kSecondsPerDay = 86400, kDaysPerYear = 365.25;
+// Amounts from here on would not fit the ledger's 64 bits.
+constexpr double kLargestAmount = 9.2e18;
+
+template <typename... Args>
+std::string Printed(const char* format, Args... args) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, args...);
+  return text;
+}
+
+MoveText Move(std::string action, const lab::CostVector& cost, bool best) {
+  return {std::move(action), ExpectedMoneyText(cost[kMoney]), AttemptsText(cost[kAttempts]), best};
+}
+
+std::string DecisionText(const WeaponState& weapon, const lab::Decision& decision) {
+  if (!decision.revert) return kGoOnText;
+  return RevertText(lab::SlotsForMix(weapon, decision.keep), weapon.starLevel);
+}
+
+}  // namespace
+
+const std::vector<lab::Goal>& AdvisorGoals() {
+  static const std::vector<lab::Goal> goals = [] {
+    std::vector<lab::Goal> all;
+    for (const lab::Goal::Kind kind : {lab::Goal::Kind::GoldStars, lab::Goal::Kind::SilverStars}) {
+      for (int target = 1; target <= kMaxStars; ++target) all.push_back({kind, target});
+    }
+    return all;
+  }();
+  return goals;
+}
+
+bool IsAdvisorGoal(const lab::Goal& goal) {
+  for (const lab::Goal& offered : AdvisorGoals()) {
+    if (offered == goal) return true;
+  }
+  return false;
+}
+
+std::string GoalLabel(const lab::Goal& goal) {
+  if (!IsAdvisorGoal(goal)) throw std::invalid_argument("the advisor does not offer this goal");
+  const char* stars = goal.kind == lab::Goal::Kind::GoldStars ? "金星" : "银星及以上";
+  return std::string(stars) + " ×" + std::to_string(goal.target);
+}
+
+OddsTexts NextStarOdds(const WeaponState& weapon) {
+  if (weapon.starLevel >= kMaxStars) return {"已满八星：回退后才有下一颗星", {}};
+  const lab::GradeOdds& odds = lab::GradeOddsAt(weapon.luck, weapon.goldStars);
+  OddsTexts texts{Printed("幸运 %d，已有 %d 颗金星", weapon.luck, weapon.goldStars), {}};
+  for (const StarGrade grade :
+       {StarGrade::Iron, StarGrade::Copper, StarGrade::Silver, StarGrade::Gold}) {
+    texts.percent[GradeIndex(grade)] = Printed("%.2f %%", 100 * odds.Probability(grade));
+  }
+  return texts;
+}
+
+AdviceTexts DescribeAdvice(const lab::Advice& advice, const WeaponState& weapon) {
+  if (advice.done) return {kGoalReachedText, "不用再花钱了", {}, {}, {}};
+  AdviceTexts texts;
+  texts.advice = DecisionText(weapon, advice.best);
+  texts.expected = "预计还要花 " + ExpectedMoneyText(advice.expected[kMoney]) + "，强化约" +
+                   AttemptsText(advice.expected[kAttempts]);
+  if (advice.goOn) texts.moves.push_back(Move(kGoOnText, *advice.goOn, !advice.best.revert));
+  // Without a star a revert changes nothing, and right after a roll the
+  // dialog does not even offer it.
+  if (weapon.starLevel > 0) {
+    texts.moves.push_back(Move(DecisionText(weapon, advice.bestRevert), advice.revert,
+                               advice.best == advice.bestRevert));
+  }
+  texts.warning = OutOfReachWarning(advice.expected);
+  if (advice.best.revert) texts.keep = lab::SlotsForMix(weapon, advice.best.keep);
+  return texts;
+}
+
+AdviceTexts DescribeFromRoll(const lab::CostVector& fromRoll) {
+  AdviceTexts texts;
+  texts.advice = kRollFirstText;
+  texts.warning = OutOfReachWarning(fromRoll);
+  return texts;
+}
+
+std::string GoalCostText(const lab::CostVector& fromRoll) {
+  return "从新武器开始，平均要花 " + ExpectedMoneyText(fromRoll[kMoney]) + "，强化约" +
+         AttemptsText(fromRoll[kAttempts]) + "，回退约" + AttemptsText(fromRoll[kReverts]);
+}
+
+std::string RevertText(const KeptSet& kept, int starLevel) {
+  std::string stars;
+  for (int slot = 0; slot < starLevel; ++slot) {
+    if (!kept.test(static_cast<std::size_t>(slot))) continue;
+    if (!stars.empty()) stars += "、";
+    stars += std::to_string(slot + 1);
+  }
+  return stars.empty() ? "回退，不保留任何星" : "回退并保留第" + stars + "颗星";
+}
+
+std::string ExpectedMoneyText(double money) {
+  if (!(money < kLargestAmount)) {
+    return "超过" + AmountText(std::numeric_limits<std::int64_t>::max());
+  }
+  return AmountText(std::llround(money));
+}
+
+// One decimal, in the largest unit that keeps the figure below ten thousand.
+std::string AttemptsText(double attempts) {
+  constexpr double kFirstRoundedUp = 9999.95;  // prints as "10000.0"
+  if (attempts < kFirstRoundedUp) return Printed("%.1f次", attempts);
+  if (attempts / kWan < kFirstRoundedUp) return Printed("%.1f万次", attempts / kWan);
+  return Printed("%.1f亿次", attempts / kYi);
+}
+
+std::string OutOfReachWarning(const lab::CostVector& expected) {
+  if (!lab::OutOfReach(expected)) return {};
+  const double attempts = expected[kAttempts];
+  const double days = attempts / kSecondsPerDay;  // one attempt a second
+  const std::string time =
+      days < kDaysPerYear ? Printed("约%.0f天", days) : Printed("约%.1f年", days / kDaysPerYear);
+  return "这个目标几乎达不到：平均还要强化约" + AttemptsText(attempts) +
+         "，每秒强化一次、日夜不停也要" + time + "。";
+}
+
+}  // namespace korvane

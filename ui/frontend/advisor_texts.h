@@ -1,0 +1,91 @@
+#pragma once
+
+// What the advisor window says, platform-free: the goals it offers, the next
+// star's odds and the lab's advice in words, with the star boxes a revert
+// would keep. Every figure comes from the lab; nothing here prices or weighs
+// a move itself.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lab/optimal.h"
+#include "model/revert.h"
+
+namespace korvane {
+
+inline constexpr const char* kRollFirstText = "请先ROLL武器";
+inline constexpr const char* kGoOnText = "继续强化";
+inline constexpr const char* kGoalReachedText = "目标已达成";
+
+// The goals the advisor offers, in the chooser's order: gold:1 to gold:8,
+// then silver:1 to silver:8.
+const std::vector<lab::Goal>& AdvisorGoals();
+
+// Whether the advisor offers `goal`.
+bool IsAdvisorGoal(const lab::Goal& goal);
+
+// The chooser's words for a goal: "金星 ×3", "银星及以上 ×4". Throws
+// std::invalid_argument for a goal the advisor does not offer.
+std::string GoalLabel(const lab::Goal& goal);
+
+// The grades' names, Iron to Gold.
+inline constexpr std::array<const char*, 4> kGradeNames{"铁星", "铜星", "银星", "金星"};
+
+// The next star's chances at the weapon's luck and Gold count.
+struct OddsTexts {
+  std::string situation;  // "幸运 120，已有 1 颗金星", or why no star comes next
+  // By grade, Iron to Gold: "39.14 %"; empty when no star comes next.
+  std::array<std::string, 4> percent{};
+};
+
+// The exact odds of the next star for `weapon`; at eight stars none, since
+// only a revert comes next.
+OddsTexts NextStarOdds(const WeaponState& weapon);
+
+// One way on from here and what it costs, best play following.
+struct MoveText {
+  std::string action;  // "继续强化", "回退并保留第1、3颗星", "回退，不保留任何星"
+  std::string money;     // "1300万6439两"
+  std::string attempts;  // "180.9次"
+  bool best = false;     // the move best play makes
+};
+
+struct AdviceTexts {
+  std::string advice;    // the move to make, or "目标已达成"
+  std::string expected;  // remaining money and attempts under best play
+  // Going on (below eight stars), then the best revert (with a star held).
+  std::vector<MoveText> moves;
+  std::string warning;          // set when the goal is practically out of reach
+  std::optional<KeptSet> keep;  // the slots to tick when best play reverts
+};
+
+// The lab's `advice` for `weapon` in words; the kept slots are the lab's
+// choice for the kept grades.
+AdviceTexts DescribeAdvice(const lab::Advice& advice, const WeaponState& weapon);
+
+// Before the roll: kRollFirstText, and the warning when the goal is out of
+// reach even from a fresh weapon.
+AdviceTexts DescribeFromRoll(const lab::CostVector& fromRoll);
+
+// What the goal costs from a freshly rolled weapon under best play: money,
+// attempts and reverts.
+std::string GoalCostText(const lab::CostVector& fromRoll);
+
+// "回退并保留第1、3颗星" (slots counted from 1, as the star list shows them), or
+// "回退，不保留任何星" when `kept` holds none below `starLevel`.
+std::string RevertText(const KeptSet& kept, int starLevel);
+
+// An expected amount of 两, rounded, as the window writes money: "1300万6439两".
+std::string ExpectedMoneyText(double money);
+
+// An expected count of attempts: "180.9次", "12.4万次", "2448.5亿次".
+std::string AttemptsText(double attempts);
+
+// For a goal the lab calls out of reach at `expected` (money, attempts,
+// reverts), a warning that says how long its attempts would take at one a
+// second; empty otherwise.
+std::string OutOfReachWarning(const lab::CostVector& expected);
+
+}  // namespace korvane

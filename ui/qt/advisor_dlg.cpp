@@ -1,0 +1,231 @@
+#include "ui/qt/advisor_dlg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHideEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/qt/korvane_dlg.h"
+
+namespace korvane {
+
+namespace {
+
+// The advisor is as tall as the dialog beside it and wide enough for the
+// longest advice with its figures.
+constexpr int kAdvisorWidth = 420;
+constexpr int kTableGap = 6;
+constexpr int kOddsColumnGap = 24;
+constexpr int kAdviceFontPixels = 17;
+constexpr const char* kWarningStyle = "color: #b00020;";
+constexpr const char* kNoteStyle = "color: #606060;";
+constexpr const char* kAdvisorNote =
+    "最优打法：每次强化或回退之后，都选剩下的平均花费最少的一步；回退时保留哪几颗星也算在内。"
+    "这里的数字都是精确算出的平均值，不是模拟的结果。";
+// Iron, Copper, Silver and Gold in the colours of the star icons.
+constexpr std::array<const char*, 4> kGradeColours{"#5a5a5a", "#a0522d", "#6c7a89", "#b8860b"};
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QLabel* NamedLabel(QWidget* parent, const QString& name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  return label;
+}
+
+// The chooser's entry of an offered goal.
+int GoalIndex(const lab::Goal& goal) {
+  const std::vector<lab::Goal>& goals = AdvisorGoals();
+  return static_cast<int>(std::find(goals.begin(), goals.end(), goal) - goals.begin());
+}
+
+void SetBold(QLabel* label, bool bold) {
+  QFont font = label->font();
+  font.setBold(bold);
+  label->setFont(font);
+}
+
+}  // namespace
+
+CAdvisorDlg::CAdvisorDlg(CKorvaneDlg& dialog)
+    : QDialog(&dialog), dialog_(dialog), advisor_([this] { PostRefresh(); }) {
+  setObjectName(QStringLiteral("advisor_dialog"));
+  setWindowTitle(QString::fromUtf8(kAdvisorTitle));
+  setModal(false);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(BuildGoalBox());
+  column->addWidget(BuildOddsBox());
+  column->addWidget(BuildAdviceBox());
+  column->addStretch(1);
+  auto* note = new QLabel(QString::fromUtf8(kAdvisorNote), this);
+  note->setWordWrap(true);
+  note->setStyleSheet(QString::fromUtf8(kNoteStyle));
+  column->addWidget(note);
+  setFixedSize(kAdvisorWidth, dialog.height());
+  connect(&dialog, &CKorvaneDlg::CommandDone, this, &CAdvisorDlg::Refresh);
+  Refresh();
+}
+
+CAdvisorDlg::~CAdvisorDlg() = default;
+
+// The goal chooser; under it the solve's progress while it runs, then its
+// outcome: the goal's cost, or why it failed.
+QWidget* CAdvisorDlg::BuildGoalBox() {
+  auto* box = new QGroupBox(QStringLiteral("目标"), this);
+  goals_ = new QComboBox(box);
+  goals_->setObjectName(QStringLiteral("advisor_goal"));
+  for (const lab::Goal& goal : AdvisorGoals()) goals_->addItem(Text(GoalLabel(goal)));
+  goals_->setCurrentIndex(GoalIndex(advisor_.Goal()));
+  connect(goals_, &QComboBox::activated, this,
+          [this](int index) { ChooseGoal(AdvisorGoals().at(static_cast<std::size_t>(index))); });
+  status_ = NamedLabel(box, QStringLiteral("advisor_status"));
+  status_->setWordWrap(true);
+  progress_ = new QProgressBar(box);
+  progress_->setObjectName(QStringLiteral("advisor_progress"));
+  auto* column = new QVBoxLayout(box);
+  column->addWidget(goals_);
+  column->addWidget(progress_);
+  column->addWidget(status_);
+  return box;
+}
+
+QWidget* CAdvisorDlg::BuildOddsBox() {
+  auto* box = new QGroupBox(QStringLiteral("下一颗星"), this);
+  situation_ = NamedLabel(box, QStringLiteral("advisor_situation"));
+  auto* grid = new QGridLayout(box);
+  grid->setHorizontalSpacing(kOddsColumnGap);
+  grid->addWidget(situation_, 0, 0, 1, 4);
+  for (std::size_t grade = 0; grade < odds_.size(); ++grade) {
+    const int row = 1 + static_cast<int>(grade) / 2, column = 2 * (static_cast<int>(grade) % 2);
+    auto* name = new QLabel(QString::fromUtf8(kGradeNames[grade]), box);
+    name->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kGradeColours[grade]));
+    odds_[grade] = NamedLabel(box, QStringLiteral("advisor_odds_%1").arg(grade));
+    odds_[grade]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(name, row, column);
+    grid->addWidget(odds_[grade], row, column + 1);
+  }
+  return box;
+}
+
+QWidget* CAdvisorDlg::BuildAdviceBox() {
+  auto* box = new QGroupBox(QStringLiteral("最优打法"), this);
+  advice_ = NamedLabel(box, QStringLiteral("advisor_advice"));
+  QFont big = advice_->font();
+  big.setPixelSize(kAdviceFontPixels);
+  big.setBold(true);
+  advice_->setFont(big);
+  expected_ = NamedLabel(box, QStringLiteral("advisor_expected"));
+  warning_ = NamedLabel(box, QStringLiteral("advisor_warning"));
+  warning_->setWordWrap(true);
+  warning_->setStyleSheet(QString::fromUtf8(kWarningStyle));
+  tick_ = new QPushButton(box);
+  tick_->setObjectName(QStringLiteral("advisor_tick"));
+  connect(tick_, &QPushButton::clicked, this, &CAdvisorDlg::TickAdvisedStars);
+
+  auto* column = new QVBoxLayout(box);
+  column->addWidget(advice_);
+  column->addWidget(expected_);
+  column->addWidget(BuildMovesTable(box));
+  column->addWidget(warning_);
+  column->addWidget(tick_);
+  return box;
+}
+
+// Going on against the best revert, each with its expected money and attempts.
+QWidget* CAdvisorDlg::BuildMovesTable(QWidget* parent) {
+  movesTable_ = new QWidget(parent);
+  auto* grid = new QGridLayout(movesTable_);
+  grid->setContentsMargins(0, kTableGap, 0, 0);
+  grid->addWidget(new QLabel(QStringLiteral("可选的下一步"), movesTable_), 0, 0);
+  grid->addWidget(new QLabel(QStringLiteral("预计花费"), movesTable_), 0, 1, Qt::AlignRight);
+  grid->addWidget(new QLabel(QStringLiteral("强化次数"), movesTable_), 0, 2, Qt::AlignRight);
+  for (int i = 0; i < kMoveRows; ++i) {
+    MoveRow& row = moves_[static_cast<std::size_t>(i)];
+    row.action = NamedLabel(movesTable_, QStringLiteral("advisor_move_action_%1").arg(i));
+    row.money = NamedLabel(movesTable_, QStringLiteral("advisor_move_money_%1").arg(i));
+    row.attempts = NamedLabel(movesTable_, QStringLiteral("advisor_move_attempts_%1").arg(i));
+    grid->addWidget(row.action, i + 1, 0);
+    grid->addWidget(row.money, i + 1, 1, Qt::AlignRight);
+    grid->addWidget(row.attempts, i + 1, 2, Qt::AlignRight);
+  }
+  grid->setColumnStretch(0, 1);
+  return movesTable_;
+}
+
+void CAdvisorDlg::ChooseGoal(const lab::Goal& goal) {
+  advisor_.ChooseGoal(goal);
+  goals_->setCurrentIndex(GoalIndex(goal));
+  Refresh();
+}
+
+void CAdvisorDlg::Refresh() {
+  refreshPosted_ = false;
+  const AdvisorPanel panel = advisor_.Panel(dialog_.Handlers(), dialog_.View());
+  progress_->setVisible(panel.solving);
+  progress_->setValue(panel.percent);
+  progress_->setFormat(Text(panel.status) + QStringLiteral(" %p%"));
+  status_->setText(Text(panel.status.empty() ? panel.goalCost : panel.status));
+  status_->setVisible(!panel.solving);
+  ShowOdds(panel.odds);
+  ShowAdvice(panel.advice);
+  tick_->setText(Text(panel.tickText));
+  tick_->setEnabled(!panel.boxClicks.empty());
+}
+
+void CAdvisorDlg::ShowOdds(const OddsTexts& odds) {
+  situation_->setText(Text(odds.situation));
+  for (std::size_t grade = 0; grade < odds_.size(); ++grade) {
+    odds_[grade]->setText(odds.percent[grade].empty() ? QStringLiteral("—")
+                                                      : Text(odds.percent[grade]));
+  }
+}
+
+void CAdvisorDlg::ShowAdvice(const AdviceTexts& advice) {
+  advice_->setText(Text(advice.advice));
+  expected_->setText(Text(advice.expected));
+  for (std::size_t i = 0; i < moves_.size(); ++i) {
+    const MoveRow& row = moves_[i];
+    const MoveText shown = i < advice.moves.size() ? advice.moves[i] : MoveText{};
+    row.action->setText(Text(shown.action));
+    row.money->setText(Text(shown.money));
+    row.attempts->setText(Text(shown.attempts));
+    for (QLabel* label : {row.action, row.money, row.attempts}) SetBold(label, shown.best);
+  }
+  movesTable_->setVisible(!advice.moves.empty());
+  warning_->setText(Text(advice.warning));
+  warning_->setVisible(!advice.warning.empty());
+}
+
+void CAdvisorDlg::TickAdvisedStars() {
+  const AdvisorPanel panel = advisor_.Panel(dialog_.Handlers(), dialog_.View());
+  for (const int box : panel.boxClicks) {
+    if (QCheckBox* widget = dialog_.View().Boxes().At(box)) widget->click();
+  }
+}
+
+void CAdvisorDlg::PostRefresh() {
+  if (refreshPosted_.exchange(true)) return;
+  QMetaObject::invokeMethod(this, &CAdvisorDlg::Refresh, Qt::QueuedConnection);
+}
+
+// Only the window's own showing and hiding count: a minimised window keeps
+// solving.
+void CAdvisorDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  advisor_.Open();
+  Refresh();
+}
+
+void CAdvisorDlg::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) advisor_.Close();
+  QDialog::hideEvent(event);
+}
+
+}  // namespace korvane

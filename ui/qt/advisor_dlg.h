@@ -1,0 +1,83 @@
+#pragma once
+
+// The advisor window "策略": a goal chooser, the next star's odds, the
+// expected cost under best play and the advice in words, beside the main
+// dialog. It follows every command of the dialog and shows what the
+// platform-free Advisor makes of the dialog's weapon; its one button ticks
+// the advised star boxes by clicking them, as the player would.
+
+#include <QDialog>
+#include <array>
+#include <atomic>
+
+#include "ui/frontend/advisor.h"
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace korvane {
+
+class CKorvaneDlg;
+
+inline constexpr const char* kAdvisorTitle = "策略";
+
+class CAdvisorDlg final : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `dialog` must outlive the advisor. It is the advisor's parent, so the
+  // advisor takes input while the dialog runs modally. Starts hidden; the
+  // goal's plan is solved while it is shown.
+  explicit CAdvisorDlg(CKorvaneDlg& dialog);
+  ~CAdvisorDlg() override;
+
+  const Advisor& Logic() const { return advisor_; }
+
+  // As choosing the goal in the chooser: `goal` must be one the advisor offers.
+  void ChooseGoal(const lab::Goal& goal);
+  // Shows the panel for the dialog's weapon and star boxes now.
+  void Refresh();
+  // Clicks the dialog's star boxes so that exactly the advised ones are
+  // ticked; does nothing when best play does not revert.
+  void TickAdvisedStars();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  struct MoveRow {
+    QLabel* action = nullptr;
+    QLabel* money = nullptr;
+    QLabel* attempts = nullptr;
+  };
+  static constexpr int kMoveRows = 2;  // going on and the best revert
+
+  QWidget* BuildGoalBox();
+  QWidget* BuildOddsBox();
+  QWidget* BuildAdviceBox();
+  QWidget* BuildMovesTable(QWidget* parent);
+  void ShowOdds(const OddsTexts& odds);
+  void ShowAdvice(const AdviceTexts& advice);
+  // Called on the solving thread: has Refresh run once on this one.
+  void PostRefresh();
+
+  CKorvaneDlg& dialog_;
+  QComboBox* goals_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QLabel* status_ = nullptr;
+  QLabel* situation_ = nullptr;
+  std::array<QLabel*, 4> odds_{};
+  QLabel* advice_ = nullptr;
+  QLabel* expected_ = nullptr;
+  QWidget* movesTable_ = nullptr;
+  std::array<MoveRow, kMoveRows> moves_{};
+  QLabel* warning_ = nullptr;
+  QPushButton* tick_ = nullptr;
+  std::atomic<bool> refreshPosted_ = false;
+  Advisor advisor_;  // declared last, so its solving thread ends first
+};
+
+}  // namespace korvane
