@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "model/tables.h"
 
@@ -129,6 +130,7 @@ Policy OptimalPlan::ImprovedPolicy(bool canonical) const {
 CostVector OptimalPlan::FromRoll() const { return value_[Slot(0, MixIndex({}))]; }
 
 Advice OptimalPlan::Advise(int luck, const GradeMix& held) const {
+  if (luck < 0 || luck >= kLuckLimit) throw std::out_of_range("luck beyond what a weapon can hold");
   Advice a;
   a.done = GradeGoalReached(goal_, held);
   if (a.done) return a;

@@ -33,7 +33,8 @@ class OptimalPlan {
   const Policy& BestPolicy() const { return policy_; }
   // The expected cost from the roll: the least over all policies.
   CostVector FromRoll() const;
-  // Advice at `luck` (0 to kLuckLimit - 1) with `held` stars.
+  // Advice at `luck` (0 to kLuckLimit - 1; throws std::out_of_range
+  // otherwise) with `held` stars.
   Advice Advise(int luck, const GradeMix& held) const;
   // Advice for a weapon as the model holds it.
   Advice Advise(const WeaponState& weapon) const;

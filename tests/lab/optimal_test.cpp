@@ -17,14 +17,20 @@ namespace {
 constexpr double kClose = 1e-9;  // relative
 
 // Expected money of one attempt from (luck, held), given values one star up.
+// An outcome that cannot happen is not looked up: its luck may lie beyond
+// every table (from luck 1950 on no result is ordinary).
 template <typename Values>
 double AttemptThen(int luck, const GradeMix& m, const Values& value) {
   const GradeOdds o = ComputeGradeOdds(luck, m.gold);
-  return EnhanceCost[m.Stars()] +
-         o.Probability(StarGrade::Gold) * value(o.luckAfter[3], GradeMix{m.gold + 1, m.silver, m.other}) +
-         o.Probability(StarGrade::Silver) * value(o.luckAfter[2], GradeMix{m.gold, m.silver + 1, m.other}) +
-         (o.Probability(StarGrade::Copper) + o.Probability(StarGrade::Iron)) *
-             value(o.luckAfter[0], GradeMix{m.gold, m.silver, m.other + 1});
+  double sum = EnhanceCost[m.Stars()];
+  const auto add = [&](double p, int luckAfter, const GradeMix& to) {
+    if (p > 0) sum += p * value(luckAfter, to);
+  };
+  add(o.Probability(StarGrade::Gold), o.luckAfter[3], {m.gold + 1, m.silver, m.other});
+  add(o.Probability(StarGrade::Silver), o.luckAfter[2], {m.gold, m.silver + 1, m.other});
+  add(o.Probability(StarGrade::Copper) + o.Probability(StarGrade::Iron), o.luckAfter[0],
+      {m.gold, m.silver, m.other + 1});
+  return sum;
 }
 
 // Least expected money from every point by plain value iteration on the
