@@ -11,9 +11,10 @@ namespace korvane::lab {
 namespace {
 
 constexpr std::size_t kMoney = 0, kReverts = 2;
-// Relative gap below which two choices count as equally good: far above the
-// solver's rounding, far below any real difference in money.
-constexpr double kTie = 1e-10;
+// Relative gap below which two choices count as equally good: just above the
+// solver's rounding. A coarser one leaves real savings on the table where
+// values run to 10^16 两 (gold:8), where one attempt is 10^-12 of the whole.
+constexpr double kTie = 1e-14;
 constexpr int kMostRounds = 100;
 
 bool Better(double candidate, double current) {
