@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/fingerprint.h"
+
 namespace korvane::lab {
 namespace {
 
@@ -139,6 +141,44 @@ TEST(RunTrialTest, EndsStoppedAtTheNextRevert) {
   EXPECT_EQ(r.attempts, kMaxStars);
   EXPECT_EQ(r.reverts, 0);
 }
+
+struct GoldenTrialCase {
+  const char* name;
+  Strategy strategy;
+  std::uint64_t hash;
+};
+
+void PrintTo(const GoldenTrialCase& c, std::ostream* os) { *os << c.name; }
+
+Strategy WithBudget(Strategy s, std::int64_t budget) {
+  s.budget = budget;
+  return s;
+}
+
+class GoldenTrialTest : public ::testing::TestWithParam<GoldenTrialCase> {};
+
+// Whole weapons from generator seeds 0 to 399 match results taken before the
+// model was reshaped for speed: same money, attempts, reverts and ending.
+TEST_P(GoldenTrialTest, TrialsFromFixedGeneratorSeedsMatchTheirFingerprint) {
+  testing::Fingerprint fp;
+  const auto policy = PolicyOf(GetParam().strategy);
+  for (std::uint32_t seed = 0; seed < 400; ++seed) {
+    const TrialResult r = RunTrial(GetParam().strategy, *policy, seed);
+    for (std::int64_t v : {static_cast<std::int64_t>(r.end), r.money, r.attempts, r.reverts}) {
+      fp.Add(v);
+    }
+  }
+  EXPECT_EQ(fp.Value(), GetParam().hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strategies, GoldenTrialTest,
+    ::testing::Values(
+        GoldenTrialCase{"GoldTwoKeepGold", Make("gold:2", KeepRule::Gold), 0x206893062b797731ull},
+        GoldenTrialCase{"BonusKeepBest", Make("bonus:150", KeepRule::Best), 0xc75c178060e91e79ull},
+        GoldenTrialCase{"SilverThreeKeepSilverPlus", Make("silver:3", KeepRule::SilverPlus), 0xfd202ae36bef91eaull},
+        GoldenTrialCase{"GoldThreeOnABudget",
+                        WithBudget(Make("gold:3", KeepRule::Gold), 20'000'000), 0x97699a2782fc45daull}));
 
 }  // namespace
 }  // namespace korvane::lab
