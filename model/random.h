@@ -42,10 +42,16 @@ class Lcg {
 
 // Replays a fixed list of draws, for tests and worked examples. Running past
 // the end throws, so a rule that draws more than expected cannot go unnoticed.
+// The rules rely on draws being 15-bit, so a list with a value outside 0 to
+// kDrawMax is refused with std::out_of_range.
 class ScriptedDraws {
  public:
-  ScriptedDraws(std::initializer_list<int> draws) : draws_(draws) {}
-  explicit ScriptedDraws(std::vector<int> draws) : draws_(std::move(draws)) {}
+  ScriptedDraws(std::initializer_list<int> draws) : ScriptedDraws(std::vector<int>(draws)) {}
+  explicit ScriptedDraws(std::vector<int> draws) : draws_(std::move(draws)) {
+    for (int d : draws_) {
+      if (d < 0 || d > kDrawMax) throw std::out_of_range("a scripted draw outside 0 to 32767");
+    }
+  }
 
   int Draw() {
     if (next_ >= draws_.size()) throw std::out_of_range("scripted draws exhausted");

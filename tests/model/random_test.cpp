@@ -44,5 +44,11 @@ TEST(ScriptedDrawsTest, ReplaysInOrderAndThrowsWhenExhausted) {
   EXPECT_THROW(draws.Draw(), std::out_of_range);
 }
 
+TEST(ScriptedDrawsTest, RefusesDrawsOutsideFifteenBits) {
+  EXPECT_THROW(ScriptedDraws({0, kDrawMax + 1}), std::out_of_range);
+  EXPECT_THROW(ScriptedDraws({-1}), std::out_of_range);
+  EXPECT_NO_THROW(ScriptedDraws({0, kDrawMax}));
+}
+
 }  // namespace
 }  // namespace korvane
