@@ -49,11 +49,10 @@ std::int32_t RevertPrice(std::span<const StarSlot> kept) {
   return PriceOf(n);
 }
 
-// Bits at or above starLevel name no star.
 std::int32_t RevertPrice(const WeaponState& state, KeptSet kept) {
   KeptCounts n;
   for (int i = 0; i < state.starLevel; ++i) {
-    if (kept.test(i)) n.Add(state.stars[i]);
+    if (kept.test(i)) n.Add(state.stars[i]);  // bits at or above starLevel name no star
   }
   return PriceOf(n);
 }
