@@ -1,8 +1,16 @@
 // How fast the lab simulates stars, next to the floor any simulation that
 // draws must stand on: a plain loop of the generator's draws (a star takes
 // about eight), and how the Monte Carlo run scales from one thread to two.
+// After the table it prints both comparisons, from the same run.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "lab/monte_carlo.h"
 #include "model/enhancement.h"
@@ -79,7 +87,75 @@ void BM_LabRunThreads(benchmark::State& bench) {
   bench.counters["stars/s"] =
       benchmark::Counter(static_cast<double>(stars), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LabRunThreads)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabRunThreads)
+    ->Arg(1)
+    ->Arg(2)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What the issue of record asks of the lab: a third of the floor per core,
+// and 1.8 times the speed on two threads.
+constexpr double kTargetShareOfFloor = 1.0 / 3.0;
+constexpr double kTargetTwoThreadScaling = 1.8;
+
+// The console table as usual, keeping every run's stars/s by benchmark name.
+class StarsReporter : public benchmark::ConsoleReporter {
+ public:
+  StarsReporter() : ConsoleReporter(OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const auto stars = run.counters.find("stars/s");
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || stars == run.counters.end()) {
+        continue;
+      }
+      rates_[run.benchmark_name()].push_back(stars->second.value);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The median stars/s over the runs whose name starts with `prefix`.
+  std::optional<double> Rate(const std::string& prefix) const {
+    std::vector<double> all;
+    for (const auto& [name, values] : rates_) {
+      if (name.starts_with(prefix)) all.insert(all.end(), values.begin(), values.end());
+    }
+    if (all.empty()) return std::nullopt;
+    std::nth_element(all.begin(), all.begin() + static_cast<long>(all.size() / 2), all.end());
+    return all[all.size() / 2];
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> rates_;
+};
+
+void PrintComparisons(const StarsReporter& reporter) {
+  const auto lab = reporter.Rate("BM_LabStarsOneCore");
+  const auto floor = reporter.Rate("BM_LcgDrawsPerStar");
+  if (lab && floor) {
+    std::printf(
+        "\nlab per core / generator floor: %.2fM / %.2fM stars/s = %.3f (1/%.2f; target 1/%.0f)\n",
+        *lab / 1e6, *floor / 1e6, *lab / *floor, *floor / *lab, 1.0 / kTargetShareOfFloor);
+  }
+  const auto one = reporter.Rate("BM_LabRunThreads/1/");
+  const auto two = reporter.Rate("BM_LabRunThreads/2/");
+  if (one && two) {
+    std::printf(
+        "Monte Carlo run, two threads / one: %.2fM / %.2fM stars/s = %.2fx (target %.1fx)\n",
+        *two / 1e6, *one / 1e6, *two / *one, kTargetTwoThreadScaling);
+  }
+}
 
 }  // namespace
 }  // namespace korvane::lab
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  korvane::lab::StarsReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  korvane::lab::PrintComparisons(reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -66,7 +66,8 @@ int NthWithOpenFlag(const WeaponState& s, int v, std::uint8_t flag) {
   const std::uint64_t lowTotals = RunningTotals(low ^ flip);
   const std::uint64_t lowCount = lowTotals >> 56;
   const std::uint64_t highTotals = RunningTotals(high ^ (flip >> 32)) + lowCount * kEveryByte;
-  const int index = TotalsBelow(lowTotals, v, kHighBits) + TotalsBelow(highTotals, v, kHighBits >> 32);
+  const int index =
+      TotalsBelow(lowTotals, v, kHighBits) + TotalsBelow(highTotals, v, kHighBits >> 32);
   if (index == kAttributeCount) throw std::logic_error("open flags disagree with openCount");
   return index;
 }

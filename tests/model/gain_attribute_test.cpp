@@ -58,7 +58,9 @@ TEST_P(GainAttributeTest, PicksTheVthAttributeForEveryOpenPattern) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, GainAttributeTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? "OpensAClosedOne" : "AddsToAnOpenOne"; });
+                         [](const auto& p) {
+                           return p.param ? "OpensAClosedOne" : "AddsToAnOpenOne";
+                         });
 
 }  // namespace
 }  // namespace korvane
