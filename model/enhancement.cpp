@@ -1,12 +1,11 @@
 #include "model/enhancement.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <numeric>
 #include <stdexcept>
 
 #include "model/draw_divisor.h"
+#include "model/flag_words.h"
 #include "model/grade_bounds.h"
 #include "model/ledger.h"
 
@@ -33,41 +32,9 @@ void OpenRolled(WeaponState& s, int attribute) {
   s.open[attribute] = 1;
 }
 
-// The twelve one-byte open flags are read eight to a 64-bit word and counted
-// in all bytes at once: no loop and no branch, since where a walk over the
-// flags would stop is a coin toss to the CPU.
-static_assert(std::endian::native == std::endian::little, "flag i is byte i of the word");
-constexpr std::uint64_t kEveryByte = 0x0101'0101'0101'0101;
-constexpr std::uint64_t kHighBits = 0x8080'8080'8080'8080;
-constexpr int kFlagsPerWord = 8;
-
-// Bytes holding 0 or 1 in, running totals out: byte j counts bytes 0 to j.
-// No total passes 8, so no byte carries into the next.
-constexpr std::uint64_t RunningTotals(std::uint64_t flags) { return flags * kEveryByte; }
-
-// How many of the bytes picked by `bytes` (their high bits) hold a total,
-// at most 12, below v (1 to 12): 0x80 + (v - 1) - total keeps its high bit
-// exactly then, and borrows from no neighbour.
-constexpr int TotalsBelow(std::uint64_t totals, int v, std::uint64_t bytes) {
-  const auto limits = kHighBits | static_cast<std::uint64_t>(v - 1) * kEveryByte;
-  const std::uint64_t below = (limits - totals) & bytes;
-  return static_cast<int>(((below >> 7) * kEveryByte) >> 56);
-}
-
-// The index of the v-th (1-based) attribute whose open flag equals `flag`:
-// the number of attributes before it, which have fewer than v matches up to
-// and including themselves.
+// The index of the v-th (1-based) attribute whose open flag equals `flag`.
 int NthWithOpenFlag(const WeaponState& s, int v, std::uint8_t flag) {
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  std::memcpy(&low, s.open.data(), kFlagsPerWord);
-  std::memcpy(&high, s.open.data() + kFlagsPerWord, kAttributeCount - kFlagsPerWord);
-  const std::uint64_t flip = flag == 0 ? kEveryByte : 0;  // count the closed ones
-  const std::uint64_t lowTotals = RunningTotals(low ^ flip);
-  const std::uint64_t lowCount = lowTotals >> 56;
-  const std::uint64_t highTotals = RunningTotals(high ^ (flip >> 32)) + lowCount * kEveryByte;
-  const int index =
-      TotalsBelow(lowTotals, v, kHighBits) + TotalsBelow(highTotals, v, kHighBits >> 32);
+  const int index = NthFlag(ReadFlags(s.open), v, flag);
   if (index == kAttributeCount) throw std::logic_error("open flags disagree with openCount");
   return index;
 }

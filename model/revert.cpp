@@ -1,5 +1,7 @@
 #include "model/revert.h"
 
+#include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace korvane {
@@ -41,6 +43,13 @@ void RecountAttributes(WeaponState& s) {
   s.openCount = CountOpen(s);
 }
 
+// The held slots that `kept` names, one bit each; bits at or above starLevel
+// name no star. Walked set bit by set bit, so keeping nothing costs nothing.
+unsigned HeldKept(const WeaponState& s, KeptSet kept) {
+  const int held = std::clamp(s.starLevel, 0, kMaxStars);
+  return static_cast<unsigned>(kept.to_ulong()) & ((1u << held) - 1u);
+}
+
 }  // namespace
 
 std::int32_t RevertPrice(std::span<const StarSlot> kept) {
@@ -51,8 +60,8 @@ std::int32_t RevertPrice(std::span<const StarSlot> kept) {
 
 std::int32_t RevertPrice(const WeaponState& state, KeptSet kept) {
   KeptCounts n;
-  for (int i = 0; i < state.starLevel; ++i) {
-    if (kept.test(i)) n.Add(state.stars[i]);  // bits at or above starLevel name no star
+  for (unsigned bits = HeldKept(state, kept); bits != 0; bits &= bits - 1) {
+    n.Add(state.stars[std::countr_zero(bits)]);
   }
   return PriceOf(n);
 }
@@ -63,9 +72,8 @@ void RevertStars(WeaponState& s, KeptSet kept) {
   const std::int32_t price = RevertPrice(s, kept);  // throws before any change
   int k = 0;
   s.goldStars = 0;
-  for (int i = 0; i < s.starLevel; ++i) {
-    if (!kept.test(i)) continue;
-    s.stars[k] = s.stars[i];
+  for (unsigned bits = HeldKept(s, kept); bits != 0; bits &= bits - 1) {
+    s.stars[k] = s.stars[std::countr_zero(bits)];
     s.goldStars += s.stars[k++].grade == StarGrade::Gold;
   }
   for (int i = k; i < s.starLevel; ++i) ClearSlot(s.stars[i]);
