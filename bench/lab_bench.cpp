@@ -58,6 +58,46 @@ void BM_ModelStarsOneCore(benchmark::State& bench) {
 }
 BENCHMARK(BM_ModelStarsOneCore)->MinTime(1.0);
 
+// The model's stars on replayed draws, in batches: fresh draws every batch
+// (argument 0), or a short cycle of draws repeated (argument: its length),
+// whose branches the CPU learns. The instructions are the same, so the gap
+// is what guessing the rules' data-dependent branches costs.
+constexpr int kStarsPerBatch = 4096;
+constexpr int kDrawsPerBatch = kStarsPerBatch * 32;  // a star draws at most about 30
+
+std::vector<int> BatchOfDraws(Lcg& rng, int cycle) {
+  std::vector<int> draws(kDrawsPerBatch);
+  for (int& d : draws) d = rng.Draw();
+  if (cycle > 0) {
+    for (std::size_t i = static_cast<std::size_t>(cycle); i < draws.size(); ++i) {
+      draws[i] = draws[i % static_cast<std::size_t>(cycle)];
+    }
+  }
+  return draws;
+}
+
+void BM_ModelStarsReplayedDraws(benchmark::State& bench) {
+  const auto cycle = static_cast<int>(bench.range(0));
+  Lcg source(12345);
+  WeaponState s;
+  {
+    ScriptedDraws roll(BatchOfDraws(source, 0));
+    RollNewWeapon(s, roll);
+  }
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    ScriptedDraws draws(BatchOfDraws(source, cycle));
+    bench.ResumeTiming();
+    for (int i = 0; i < kStarsPerBatch; ++i) {
+      if (s.starLevel == kMaxStars) RevertStars(s, KeptSet{});
+      benchmark::DoNotOptimize(EnhanceWeapon(s, draws));
+    }
+  }
+  bench.counters["stars/s"] = benchmark::Counter(
+      static_cast<double>(bench.iterations()) * kStarsPerBatch, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ModelStarsReplayedDraws)->Arg(0)->Arg(64)->Unit(benchmark::kMicrosecond);
+
 // The floor: eight serial draws of the game's generator per "star".
 void BM_LcgDrawsPerStar(benchmark::State& bench) {
   Lcg rng(12345);
@@ -115,11 +155,14 @@ class StarsReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The median stars/s over the runs whose name starts with `prefix`.
-  std::optional<double> Rate(const std::string& prefix) const {
+  // The median stars/s over the runs of `benchmark` (a name and its
+  // arguments, e.g. "BM_LabRunThreads/2"), whatever options follow.
+  std::optional<double> Rate(const std::string& benchmark) const {
     std::vector<double> all;
     for (const auto& [name, values] : rates_) {
-      if (name.starts_with(prefix)) all.insert(all.end(), values.begin(), values.end());
+      if (name == benchmark || name.starts_with(benchmark + "/")) {
+        all.insert(all.end(), values.begin(), values.end());
+      }
     }
     if (all.empty()) return std::nullopt;
     std::nth_element(all.begin(), all.begin() + static_cast<long>(all.size() / 2), all.end());
@@ -138,8 +181,16 @@ void PrintComparisons(const StarsReporter& reporter) {
         "\nlab per core / generator floor: %.2fM / %.2fM stars/s = %.3f (1/%.2f; target 1/%.0f)\n",
         *lab / 1e6, *floor / 1e6, *lab / *floor, *floor / *lab, 1.0 / kTargetShareOfFloor);
   }
-  const auto one = reporter.Rate("BM_LabRunThreads/1/");
-  const auto two = reporter.Rate("BM_LabRunThreads/2/");
+  const auto fresh = reporter.Rate("BM_ModelStarsReplayedDraws/0");
+  const auto learnt = reporter.Rate("BM_ModelStarsReplayedDraws/64");
+  if (fresh && learnt) {
+    std::printf(
+        "model on replayed draws, learnable / fresh: %.2fM / %.2fM stars/s = %.2fx "
+        "(the share of time lost to mispredicted branches: %.0f %%)\n",
+        *learnt / 1e6, *fresh / 1e6, *learnt / *fresh, 100.0 * (1.0 - *fresh / *learnt));
+  }
+  const auto one = reporter.Rate("BM_LabRunThreads/1");
+  const auto two = reporter.Rate("BM_LabRunThreads/2");
   if (one && two) {
     std::printf(
         "Monte Carlo run, two threads / one: %.2fM / %.2fM stars/s = %.2fx (target %.1fx)\n",
