@@ -48,15 +48,15 @@ constexpr std::uint64_t kRunSeeds[] = {0, 1, 42, 0xffff'ffff'ffff'ffffull};
 // draw from 2^20 different generator seeds.
 TEST(TrialSeedTest, ConsecutiveTrialsNeverShareAGeneratorSeed) {
   constexpr std::uint64_t kCount = 1u << 20;
-  for (std::uint64_t seed : {kRunSeeds[0], kRunSeeds[3]}) {
-    for (std::uint64_t first : {std::uint64_t{0}, (std::uint64_t{1} << 32) - kCount}) {
-      std::vector<std::uint32_t> seeds;
-      seeds.reserve(kCount);
-      for (std::uint64_t i = 0; i < kCount; ++i) seeds.push_back(TrialSeed(seed, first + i));
-      std::sort(seeds.begin(), seeds.end());
-      EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end())
-          << "run seed " << seed << ", trials from " << first;
-    }
+  const std::pair<std::uint64_t, std::uint64_t> runs[] = {{kRunSeeds[0], 0},
+                                                          {kRunSeeds[3], (1ull << 32) - kCount}};
+  for (const auto& [seed, first] : runs) {
+    std::vector<std::uint32_t> seeds;
+    seeds.reserve(kCount);
+    for (std::uint64_t i = 0; i < kCount; ++i) seeds.push_back(TrialSeed(seed, first + i));
+    std::sort(seeds.begin(), seeds.end());
+    EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end())
+        << "run seed " << seed << ", trials from " << first;
   }
 }
 

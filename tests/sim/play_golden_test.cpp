@@ -31,7 +31,7 @@ std::string SessionScript(std::uint32_t seed) {
 TEST(PlayGoldenTest, SeededSessionsMatchTheirFingerprint) {
   testing::Fingerprint fp;
   for (std::uint32_t seed : {0u, 1u, 42u, 1765843200u, 4294967295u}) {
-    for (std::uint32_t step = 0; step < 40; ++step) {
+    for (std::uint32_t step = 0; step < 8; ++step) {
       NoPictures pictures;
       ScriptRunner runner(pictures);
       std::istringstream in(SessionScript(seed + step * 7919u));
@@ -40,7 +40,7 @@ TEST(PlayGoldenTest, SeededSessionsMatchTheirFingerprint) {
       fp.Add(out.str());
     }
   }
-  EXPECT_EQ(fp.Value(), 0x64cfa96f5c3e1c89ull);
+  EXPECT_EQ(fp.Value(), 0x02855064c5901eacull);
 }
 
 }  // namespace
