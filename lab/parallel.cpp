@@ -58,8 +58,9 @@ void ForEachChunk(std::int64_t count, int threads, const std::atomic<bool>* stop
     std::vector<std::jthread> pool;
     pool.reserve(static_cast<std::size_t>(helpers));
     try {
-      for (int t = 0; t < helpers; ++t)
+      for (int t = 0; t < helpers; ++t) {
         pool.emplace_back(Work, std::ref(queue), count, stop, std::cref(body));
+      }
     } catch (const std::system_error&) {
       // Fewer threads than asked: the ones running take the rest.
     }

@@ -34,8 +34,9 @@ inline FlagWords ReadFlags(const std::array<std::uint8_t, kAttributeCount>& flag
   return words;
 }
 
-// The high bit of each byte of `bytes` that is zero: (b & 0x7f) + 0x7f
-// reaches the high bit for any other b, and never carries out of the byte.
+// The high bit of each byte of `bytes` that is zero. For any other byte b,
+// either (b & 0x7f) + 0x7f reaches the high bit or b has it already; the sum
+// never carries out of its byte.
 constexpr std::uint64_t ZeroBytes(std::uint64_t bytes) {
   return ~(((bytes & kLowSevenBits) + kLowSevenBits) | bytes) & kHighBits;
 }
