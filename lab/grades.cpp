@@ -15,10 +15,16 @@ int GradeClass(StarGrade grade) {
 
 }  // namespace
 
+// Counted without a branch per star: this runs after every attempt, and the
+// grades are as good as random to the CPU.
 GradeMix HeldGrades(const WeaponState& state) {
-  std::array<int, 3> counts{};
-  for (int i = 0; i < state.starLevel; ++i) ++counts[GradeClass(state.stars[i].grade)];
-  return {counts[0], counts[1], counts[2]};
+  GradeMix held;
+  for (int i = 0; i < state.starLevel; ++i) {
+    held.gold += state.stars[i].grade == StarGrade::Gold;
+    held.silver += state.stars[i].grade == StarGrade::Silver;
+  }
+  held.other = state.starLevel - held.gold - held.silver;
+  return held;
 }
 
 bool GradeGoalReached(const Goal& goal, const GradeMix& held) {
@@ -59,10 +65,16 @@ KeptSet SlotsForMix(const WeaponState& state, const GradeMix& kept) {
   std::array<int, 3> wanted{kept.gold, kept.silver, kept.other};
   std::array<int, kMaxStars> slots{};
   for (int i = 0; i < state.starLevel; ++i) slots[i] = i;
-  // Best bonus first, the lower slot on ties.
-  std::stable_sort(slots.begin(), slots.begin() + state.starLevel, [&state](int a, int b) {
-    return state.stars[a].bonus > state.stars[b].bonus;
-  });
+  // Best bonus first, the lower slot on ties: an insertion sort, stable and,
+  // for at most eight slots, without the buffer std::stable_sort allocates.
+  for (int i = 1; i < state.starLevel; ++i) {
+    const int slot = slots[i];
+    int j = i;
+    for (; j > 0 && state.stars[slot].bonus > state.stars[slots[j - 1]].bonus; --j) {
+      slots[j] = slots[j - 1];
+    }
+    slots[j] = slot;
+  }
   KeptSet keptSlots;
   for (int n = 0; n < state.starLevel; ++n) {
     int& left = wanted[GradeClass(state.stars[slots[n]].grade)];

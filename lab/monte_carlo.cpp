@@ -1,8 +1,9 @@
 #include "lab/monte_carlo.h"
 
 #include <algorithm>
-#include <thread>
+#include <stdexcept>
 
+#include "lab/parallel.h"
 #include "model/enhancement.h"
 
 namespace korvane::lab {
@@ -24,12 +25,57 @@ TrialResult Finish(TrialResult::End end, const WeaponState& state, std::int64_t 
   return {end, state.moneySpent, state.attempts, reverts};
 }
 
-constexpr std::int64_t kChunk = 256;  // trials a thread takes at a time
+// The trial seed is a 32-bit mix of the trial index (Chris Wellons'
+// "lowbias32"), between an XOR and an addition keyed by the run seed. Every
+// step can be undone, so distinct trials never share a generator seed.
+constexpr std::uint32_t kMixFirst = 0x7feb352du;
+constexpr std::uint32_t kMixSecond = 0x846ca68bu;
+
+// The inverse of multiplying by `odd` modulo 2^32, by Newton's iteration:
+// each step doubles the number of correct low bits (3, 6, 12, 24, 48).
+constexpr std::uint32_t InverseOf(std::uint32_t odd) {
+  std::uint32_t inverse = odd;
+  for (int step = 0; step < 4; ++step) inverse *= 2u - odd * inverse;
+  return inverse;
+}
+static_assert(kMixFirst * InverseOf(kMixFirst) == 1u && kMixSecond * InverseOf(kMixSecond) == 1u);
+
+struct MixKey {
+  std::uint32_t before;
+  std::uint32_t after;
+};
+
+MixKey KeyOf(std::uint64_t seed) {
+  const std::uint64_t key = SplitMix64(seed);
+  return {static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32)};
+}
+
+void CheckTrialCount(std::int64_t trials) {
+  if (trials > kMaxTrials) {
+    throw std::invalid_argument("at most 2^32 trials: the generator has no more seeds");
+  }
+}
 
 }  // namespace
 
 std::uint32_t TrialSeed(std::uint64_t seed, std::uint64_t trial) {
-  return static_cast<std::uint32_t>(SplitMix64(SplitMix64(seed) ^ trial) >> 32);
+  const MixKey key = KeyOf(seed);
+  std::uint32_t x = static_cast<std::uint32_t>(trial) ^ key.before;
+  x = (x ^ (x >> 16)) * kMixFirst;
+  x = (x ^ (x >> 15)) * kMixSecond;
+  x ^= x >> 16;
+  return x + key.after;
+}
+
+std::uint32_t TrialOfSeed(std::uint64_t seed, std::uint32_t generatorSeed) {
+  const MixKey key = KeyOf(seed);
+  std::uint32_t x = generatorSeed - key.after;
+  x ^= x >> 16;
+  x *= InverseOf(kMixSecond);
+  x ^= (x >> 15) ^ (x >> 30);
+  x *= InverseOf(kMixFirst);
+  x ^= x >> 16;
+  return x ^ key.before;
 }
 
 std::string StrategyName(const Strategy& strategy) {
@@ -74,29 +120,22 @@ TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32
 
 void RunTrialsTo(const Strategy& strategy, std::uint64_t seed, std::int64_t trials, int threads,
                  const TrialSink& sink, const std::atomic<bool>* stop) {
-  std::atomic<std::int64_t> next{0};
+  CheckTrialCount(trials);
   const std::shared_ptr<const Policy> policy = PolicyOf(strategy);
   auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-  auto work = [&] {
-    while (!stopped()) {
-      const std::int64_t begin = next.fetch_add(kChunk);
-      if (begin >= trials) return;
-      const std::int64_t end = std::min(trials, begin + kChunk);
-      for (std::int64_t i = begin; i < end && !stopped(); ++i) {
-        const TrialResult r =
-            RunTrial(strategy, *policy, TrialSeed(seed, static_cast<std::uint64_t>(i)), stop);
-        if (r.end != TrialResult::End::Stopped) sink(i, r);
-      }
+  ForEachChunk(trials, threads, stop, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end && !stopped(); ++i) {
+      const TrialResult r =
+          RunTrial(strategy, *policy, TrialSeed(seed, static_cast<std::uint64_t>(i)), stop);
+      if (r.end != TrialResult::End::Stopped) sink(i, r);
     }
-  };
-  std::vector<std::jthread> pool;
-  for (int t = 1; t < std::max(threads, 1); ++t) pool.emplace_back(work);
-  work();
+  });
 }
 
 std::vector<TrialResult> RunTrials(const Strategy& strategy, std::uint64_t seed,
                                    std::int64_t trials, int threads,
                                    std::atomic<std::int64_t>* done) {
+  CheckTrialCount(trials);
   std::vector<TrialResult> results(static_cast<std::size_t>(std::max<std::int64_t>(trials, 0)));
   RunTrialsTo(strategy, seed, trials, threads, [&](std::int64_t i, const TrialResult& r) {
     results[static_cast<std::size_t>(i)] = r;

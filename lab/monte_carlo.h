@@ -43,8 +43,18 @@ struct TrialResult {
   bool operator==(const TrialResult&) const = default;
 };
 
-// The generator seed of trial `trial` under run seed `seed` (splitmix64 of both).
+// A run has at most this many trials: each draws from its own generator seed,
+// and the generator has 2^32 of them.
+inline constexpr std::int64_t kMaxTrials = std::int64_t{1} << 32;
+
+// The generator seed of trial `trial` under run seed `seed`: a mix of the
+// trial index keyed by the run seed that never gives two trials below
+// kMaxTrials the same seed. Only the low 32 bits of `trial` count.
 std::uint32_t TrialSeed(std::uint64_t seed, std::uint64_t trial);
+
+// The trial whose generator seed under run seed `seed` is `generatorSeed`:
+// undoes TrialSeed, so a seed from a CSV row leads back to its trial.
+std::uint32_t TrialOfSeed(std::uint64_t seed, std::uint32_t generatorSeed);
 
 // What reports call the strategy: its policy's name, else its keep rule's.
 std::string StrategyName(const Strategy& strategy);
@@ -68,12 +78,16 @@ using TrialSink = std::function<void(std::int64_t trial, const TrialResult& resu
 // Trials 0 .. trials-1 on `threads` threads (at least 1), each handed to
 // `sink` as it finishes. Once `stop` (when given) reads true no further trial
 // starts, the trials under way end at their next revert without being handed
-// on, and the call returns.
+// on, and the call returns. An exception from a trial or from `sink`, on any
+// thread, stops the run too: no thread takes further trials, and once all
+// have stopped the exception is rethrown here. Throws std::invalid_argument,
+// running nothing, for more than kMaxTrials trials.
 void RunTrialsTo(const Strategy& strategy, std::uint64_t seed, std::int64_t trials, int threads,
                  const TrialSink& sink, const std::atomic<bool>* stop = nullptr);
 
-// Trials 0 .. trials-1 on `threads` threads (at least 1), in trial order.
-// `done`, when given, counts finished trials while the run goes on.
+// Trials 0 .. trials-1 on `threads` threads (at least 1), in trial order; the
+// same on any number of threads. `done`, when given, counts finished trials
+// while the run goes on. Exceptions and the trial limit as for RunTrialsTo.
 std::vector<TrialResult> RunTrials(const Strategy& strategy, std::uint64_t seed,
                                    std::int64_t trials, int threads,
                                    std::atomic<std::int64_t>* done = nullptr);

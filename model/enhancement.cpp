@@ -4,6 +4,8 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "model/draw_divisor.h"
+#include "model/flag_words.h"
 #include "model/grade_bounds.h"
 #include "model/ledger.h"
 
@@ -11,9 +13,18 @@ namespace korvane {
 
 namespace {
 
+// draw % m; m comes from the tables, 1 to LargestTableDivisor().
 template <DrawSource R>
 int DrawMod(R& rng, int m) {
-  return static_cast<int>(rng.Draw()) % m;
+  return kDrawDivisors[m].Mod(static_cast<int>(rng.Draw()));
+}
+
+// When `asked`: draws, and says whether draw % m falls below `below`. When
+// not: draws nothing and says no. Some of a star's draws hang on conditions
+// as good as a coin toss, which cost less computed than branched on.
+template <DrawSource R>
+bool ChanceIf(R& rng, bool asked, int m, int below) {
+  return asked & (kDrawDivisors[m].Mod(static_cast<int>(rng.DrawIf(asked))) < below);
 }
 
 void OpenRolled(WeaponState& s, int attribute) {
@@ -23,10 +34,9 @@ void OpenRolled(WeaponState& s, int attribute) {
 
 // The index of the v-th (1-based) attribute whose open flag equals `flag`.
 int NthWithOpenFlag(const WeaponState& s, int v, std::uint8_t flag) {
-  for (int i = 0; i < kAttributeCount; ++i) {
-    if (s.open[i] == flag && --v == 0) return i;
-  }
-  throw std::logic_error("open flags disagree with openCount");
+  const int index = NthFlag(ReadFlags(s.open), v, flag);
+  if (index == kAttributeCount) throw std::logic_error("open flags disagree with openCount");
+  return index;
 }
 
 // Picks the attribute a gain goes to: a closed one opens on a choice of 90 or
@@ -71,11 +81,12 @@ StarPoints RollStarPoints(StarGrade grade, R& rng) {
   const bool rich = grade == StarGrade::Silver || grade == StarGrade::Gold;
   int n = row.minPoints + DrawMod(rng, row.maxPoints - row.minPoints + 1);
   // The whole draw, not draw % 100: a Copper 3 rarely drops back to 2.
-  if (grade == StarGrade::Copper && n == 3 && rng.Draw() < 50) n = 2;
+  const bool copperThree = grade == StarGrade::Copper && n == 3;
+  n -= copperThree & (rng.DrawIf(copperThree) < 50);
   int k = 1;
   if (rich) k = std::min(DrawMod(rng, n) + 1, grade == StarGrade::Silver ? 4 : 5);
   if (k < n && DrawMod(rng, 10) < (rich ? 3 : 2)) ++k;
-  if (grade == StarGrade::Copper && n == 3 && k <= 2 && DrawMod(rng, 100) < 25) ++k;
+  k += ChanceIf(rng, grade == StarGrade::Copper && n == 3 && k <= 2, 100, 25);
   return {n, k};
 }
 
@@ -145,8 +156,10 @@ void GenerateStar(WeaponState& s, int slot, StarGrade grade, R& rng) {
   }
 }
 
+// Flattened: with the grade roll and the star's rules inlined into one body,
+// the compiler keeps the generator and the counts in registers across them.
 template <DrawSource R>
-StarGrade AddStar(WeaponState& s, R& rng) {
+[[gnu::flatten]] StarGrade AddStar(WeaponState& s, R& rng) {
   if (s.starLevel >= kMaxStars) throw std::out_of_range("the weapon already holds eight stars");
   const StarGrade grade = RollStarGrade(s, rng);
   GenerateStar(s, s.starLevel, grade, rng);

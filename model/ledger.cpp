@@ -4,14 +4,6 @@
 
 namespace korvane {
 
-void ChargeEnhancement(WeaponState& state) {
-  if (state.starLevel < 0 || state.starLevel >= kMaxStars) {
-    throw std::out_of_range("no enhancement cost at this star level");
-  }
-  state.moneySpent += EnhanceCost[state.starLevel];
-  ++state.attempts;
-}
-
 std::string AmountText(std::int64_t amount) {
   const std::int64_t wan = amount / 10000;
   const std::int64_t rest = amount - wan * 10000;

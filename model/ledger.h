@@ -3,6 +3,7 @@
 // The money ledger and the two texts rendered from it.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "model/weapon_state.h"
@@ -11,7 +12,14 @@ namespace korvane {
 
 // Adds the cost of the current star level to moneySpent and 1 to attempts.
 // Throws std::out_of_range, changing nothing, at eight stars (no cost exists).
-void ChargeEnhancement(WeaponState& state);
+// Inline: it runs once a star, beside the star's own rules.
+inline void ChargeEnhancement(WeaponState& state) {
+  if (state.starLevel < 0 || state.starLevel >= kMaxStars) {
+    throw std::out_of_range("no enhancement cost at this star level");
+  }
+  state.moneySpent += EnhanceCost[state.starLevel];
+  ++state.attempts;
+}
 
 // An amount split into 万 and 两 as the window writes it: "q万r两", the
 // remainder taking the amount's sign and no zero fill, e.g. "1万5两", "0万5491两".

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/flag_words.h"
+
 namespace korvane {
 
 bool GainList::operator==(const GainList& other) const {
@@ -21,9 +23,7 @@ void ResetWeaponState(WeaponState& state) {
   state.baseValue.fill(0);
 }
 
-int CountOpen(const WeaponState& state) {
-  return static_cast<int>(std::count(state.open.begin(), state.open.end(), 1));
-}
+int CountOpen(const WeaponState& state) { return CountOnes(ReadFlags(state.open)); }
 
 namespace {
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/fingerprint.h"
 
 namespace korvane::lab {
 namespace {
@@ -36,6 +40,40 @@ TEST(TrialSeedTest, DependsOnSeedAndTrial) {
   EXPECT_EQ(TrialSeed(1, 5), TrialSeed(1, 5));
   EXPECT_NE(TrialSeed(1, 5), TrialSeed(1, 6));
   EXPECT_NE(TrialSeed(1, 5), TrialSeed(2, 5));
+}
+
+constexpr std::uint64_t kRunSeeds[] = {0, 1, 42, 0xffff'ffff'ffff'ffffull};
+
+// 2^20 consecutive trials, at the start and at the end of the 32-bit range,
+// draw from 2^20 different generator seeds.
+TEST(TrialSeedTest, ConsecutiveTrialsNeverShareAGeneratorSeed) {
+  constexpr std::uint64_t kCount = 1u << 20;
+  const std::pair<std::uint64_t, std::uint64_t> runs[] = {{kRunSeeds[0], 0},
+                                                          {kRunSeeds[3], (1ull << 32) - kCount}};
+  for (const auto& [seed, first] : runs) {
+    std::vector<std::uint32_t> seeds;
+    seeds.reserve(kCount);
+    for (std::uint64_t i = 0; i < kCount; ++i) seeds.push_back(TrialSeed(seed, first + i));
+    std::sort(seeds.begin(), seeds.end());
+    EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end())
+        << "run seed " << seed << ", trials from " << first;
+  }
+}
+
+// TrialOfSeed undoes TrialSeed both ways: the mix is a bijection of the 32-bit
+// trial indices, so no two of the 2^32 trials a run may have share a seed.
+TEST(TrialSeedTest, TrialOfSeedUndoesTheMixBothWays) {
+  for (std::uint64_t seed : kRunSeeds) {
+    for (std::uint32_t x = 7; x < 0xffff'0000u; x += 40'503u * 7) {
+      ASSERT_EQ(TrialOfSeed(seed, TrialSeed(seed, x)), x) << "run seed " << seed;
+      ASSERT_EQ(TrialSeed(seed, TrialOfSeed(seed, x)), x) << "run seed " << seed;
+    }
+  }
+}
+
+TEST(RunTrialsTest, RefusesMoreTrialsThanTheGeneratorHasSeeds) {
+  EXPECT_THROW(RunTrials(Make("gold:1", KeepRule::None), 1, kMaxTrials + 1, 2),
+               std::invalid_argument);
 }
 
 TEST(RunTrialTest, DoneCounterCountsEveryTrial) {
@@ -139,6 +177,46 @@ TEST(RunTrialTest, EndsStoppedAtTheNextRevert) {
   EXPECT_EQ(r.attempts, kMaxStars);
   EXPECT_EQ(r.reverts, 0);
 }
+
+struct GoldenTrialCase {
+  const char* name;
+  Strategy strategy;
+  std::uint64_t hash;
+};
+
+void PrintTo(const GoldenTrialCase& c, std::ostream* os) { *os << c.name; }
+
+Strategy WithBudget(Strategy s, std::int64_t budget) {
+  s.budget = budget;
+  return s;
+}
+
+class GoldenTrialTest : public ::testing::TestWithParam<GoldenTrialCase> {};
+
+// Whole weapons from generator seeds 0 to 399 match results taken before the
+// model was reshaped for speed: same money, attempts, reverts and ending.
+TEST_P(GoldenTrialTest, TrialsFromFixedGeneratorSeedsMatchTheirFingerprint) {
+  testing::Fingerprint fp;
+  const auto policy = PolicyOf(GetParam().strategy);
+  for (std::uint32_t seed = 0; seed < 400; ++seed) {
+    const TrialResult r = RunTrial(GetParam().strategy, *policy, seed);
+    for (std::int64_t v : {static_cast<std::int64_t>(r.end), r.money, r.attempts, r.reverts}) {
+      fp.Add(v);
+    }
+  }
+  EXPECT_EQ(fp.Value(), GetParam().hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strategies, GoldenTrialTest,
+    ::testing::Values(
+        GoldenTrialCase{"GoldTwoKeepGold", Make("gold:2", KeepRule::Gold), 0x206893062b797731ull},
+        GoldenTrialCase{"BonusKeepBest", Make("bonus:150", KeepRule::Best), 0xc75c178060e91e79ull},
+        GoldenTrialCase{"SilverThreeKeepSilverPlus", Make("silver:3", KeepRule::SilverPlus),
+                        0xfd202ae36bef91eaull},
+        GoldenTrialCase{"GoldThreeOnABudget",
+                        WithBudget(Make("gold:3", KeepRule::Gold), 20'000'000),
+                        0x97699a2782fc45daull}));
 
 }  // namespace
 }  // namespace korvane::lab

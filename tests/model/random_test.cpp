@@ -35,6 +35,33 @@ TEST(LcgTest, StateWrapsModulo2To32AndDrawsStayIn15Bits) {
   }
 }
 
+// A draw only when wanted: the same value and state as Draw(), or no change.
+TEST(LcgTest, DrawIfDrawsOnlyWhenWanted) {
+  Lcg rng(12345);
+  Lcg twin(12345);
+  for (int i = 0; i < 1000; ++i) {
+    const bool wanted = i % 3 != 0;
+    const std::uint32_t before = rng.State();
+    const int got = rng.DrawIf(wanted);
+    if (wanted) {
+      ASSERT_EQ(got, twin.Draw());
+    } else {
+      ASSERT_EQ(got, 0);
+      ASSERT_EQ(rng.State(), before);
+    }
+  }
+  EXPECT_EQ(rng.State(), twin.State());
+}
+
+TEST(ScriptedDrawsTest, DrawIfConsumesOnlyWhenWanted) {
+  ScriptedDraws draws{7};
+  EXPECT_EQ(draws.DrawIf(false), 0);
+  EXPECT_EQ(draws.Used(), 0u);
+  EXPECT_EQ(draws.DrawIf(true), 7);
+  EXPECT_EQ(draws.DrawIf(false), 0) << "an unwanted draw past the end is no error";
+  EXPECT_THROW(draws.DrawIf(true), std::out_of_range);
+}
+
 TEST(ScriptedDrawsTest, ReplaysInOrderAndThrowsWhenExhausted) {
   ScriptedDraws draws{3, 1, 4};
   EXPECT_EQ(draws.Draw(), 3);
@@ -42,6 +69,12 @@ TEST(ScriptedDrawsTest, ReplaysInOrderAndThrowsWhenExhausted) {
   EXPECT_EQ(draws.Draw(), 4);
   EXPECT_EQ(draws.Used(), 3u);
   EXPECT_THROW(draws.Draw(), std::out_of_range);
+}
+
+TEST(ScriptedDrawsTest, RefusesDrawsOutsideFifteenBits) {
+  EXPECT_THROW(ScriptedDraws({0, kDrawMax + 1}), std::out_of_range);
+  EXPECT_THROW(ScriptedDraws({-1}), std::out_of_range);
+  EXPECT_NO_THROW(ScriptedDraws({0, kDrawMax}));
 }
 
 }  // namespace
