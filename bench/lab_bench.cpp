@@ -134,7 +134,7 @@ BENCHMARK(BM_LabRunThreads)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// What the issue of record asks of the lab: a third of the floor per core,
+// What the lab aims for: a third of the floor per core,
 // and 1.8 times the speed on two threads.
 constexpr double kTargetShareOfFloor = 1.0 / 3.0;
 constexpr double kTargetTwoThreadScaling = 1.8;
