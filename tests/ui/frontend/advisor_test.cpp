@@ -10,6 +10,8 @@
 
 #include "tests/ui/frontend/fake_view.h"
 
+#include "tests/ui/frontend/held_weapon.h"
+
 namespace korvane {
 namespace {
 
@@ -19,25 +21,8 @@ using G = StarGrade;
 const Goal kSilver2{Goal::Kind::SilverStars, 2};
 constexpr int kMostCommands = 300;
 
-// A weapon holding `grades` in slots 0 on, with bonuses 10, 11, ... and a
-// Gold count that matches.
-WeaponState Holding(int luck, std::vector<G> grades) {
-  WeaponState weapon;
-  weapon.luck = luck;
-  for (std::size_t i = 0; i < grades.size(); ++i) {
-    weapon.stars[i].grade = grades[i];
-    weapon.stars[i].bonus = 10 + static_cast<int>(i);
-    if (grades[i] == G::Gold) ++weapon.goldStars;
-  }
-  weapon.starLevel = static_cast<int>(grades.size());
-  return weapon;
-}
-
-KeptSet Slots(std::initializer_list<int> slots) {
-  KeptSet kept;
-  for (const int slot : slots) kept.set(static_cast<std::size_t>(slot));
-  return kept;
-}
+using fixtures::Holding;
+using fixtures::Slots;
 
 class AdvisorTest : public ::testing::Test {
  protected:

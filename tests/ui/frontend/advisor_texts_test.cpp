@@ -7,31 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/frontend/held_weapon.h"
+
 namespace korvane {
 namespace {
 
 using lab::Goal;
 using G = StarGrade;
 
-// A weapon holding `grades` in slots 0 on, with bonuses 10, 11, ... unless
-// given, and a Gold count that matches.
-WeaponState Holding(int luck, std::vector<G> grades, std::vector<int> bonuses = {}) {
-  WeaponState weapon;
-  weapon.luck = luck;
-  for (std::size_t i = 0; i < grades.size(); ++i) {
-    weapon.stars[i].grade = grades[i];
-    weapon.stars[i].bonus = i < bonuses.size() ? bonuses[i] : 10 + static_cast<int>(i);
-    if (grades[i] == G::Gold) ++weapon.goldStars;
-  }
-  weapon.starLevel = static_cast<int>(grades.size());
-  return weapon;
-}
-
-KeptSet Slots(std::initializer_list<int> slots) {
-  KeptSet kept;
-  for (const int slot : slots) kept.set(static_cast<std::size_t>(slot));
-  return kept;
-}
+using fixtures::Holding;
+using fixtures::Slots;
 
 TEST(AdvisorGoalsTest, OffersGoldThenSilverOneToEightWithReadableLabels) {
   std::vector<std::string> labels;
