@@ -20,7 +20,7 @@ namespace korvane::lab {
 namespace {
 
 constexpr int kDrawsPerStar = 8;
-constexpr std::int64_t kTrialsPerRun = 2000;
+constexpr std::int64_t kTrialsPerRun = 20000;
 
 Strategy GoldOne() {
   Strategy s;
@@ -114,6 +114,8 @@ void BM_LcgDrawsPerStar(benchmark::State& bench) {
 BENCHMARK(BM_LcgDrawsPerStar)->MinTime(1.0);
 
 // A whole Monte Carlo run on 1 and 2 threads; compare the stars/s figures.
+// Runs of 20,000 weapons, nearer the lab's default of 100,000 than a short
+// run whose thread start-up and last chunk weigh more.
 void BM_LabRunThreads(benchmark::State& bench) {
   const Strategy strategy = GoldOne();
   const int threads = static_cast<int>(bench.range(0));
@@ -147,10 +149,13 @@ class StarsReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const auto stars = run.counters.find("stars/s");
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || stars == run.counters.end()) {
+      // Single runs, or with --benchmark_report_aggregates_only their medians.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred ||
+          stars == run.counters.end()) {
         continue;
       }
-      rates_[run.benchmark_name()].push_back(stars->second.value);
+      rates_[run.run_name.str()].push_back(stars->second.value);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -180,6 +185,13 @@ void PrintComparisons(const StarsReporter& reporter) {
     std::printf(
         "\nlab per core / generator floor: %.2fM / %.2fM stars/s = %.3f (1/%.2f; target 1/%.0f)\n",
         *lab / 1e6, *floor / 1e6, *lab / *floor, *floor / *lab, 1.0 / kTargetShareOfFloor);
+  }
+  const auto model = reporter.Rate("BM_ModelStarsOneCore");
+  if (lab && model && floor) {
+    std::printf(
+        "model alone / generator floor: %.2fM / %.2fM stars/s = %.3f; the lab runs at %.0f %% "
+        "of the model's pace\n",
+        *model / 1e6, *floor / 1e6, *model / *floor, 100.0 * *lab / *model);
   }
   const auto fresh = reporter.Rate("BM_ModelStarsReplayedDraws/0");
   const auto learnt = reporter.Rate("BM_ModelStarsReplayedDraws/64");

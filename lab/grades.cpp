@@ -15,15 +15,10 @@ int GradeClass(StarGrade grade) {
 
 }  // namespace
 
-// Counted without a branch per star: this runs after every attempt, and the
-// grades are as good as random to the CPU.
+// Counted without a branch per star: the grades are as good as random to the CPU.
 GradeMix HeldGrades(const WeaponState& state) {
   GradeMix held;
-  for (int i = 0; i < state.starLevel; ++i) {
-    held.gold += state.stars[i].grade == StarGrade::Gold;
-    held.silver += state.stars[i].grade == StarGrade::Silver;
-  }
-  held.other = state.starLevel - held.gold - held.silver;
+  for (int i = 0; i < state.starLevel; ++i) held = WithStar(held, state.stars[i].grade);
   return held;
 }
 
@@ -62,23 +57,22 @@ std::int32_t KeepPriceOf(int keptMix) {
 KeptSet SlotsForMix(const WeaponState& state, const GradeMix& kept) {
   if (kept.Stars() > kMaxKeptStars) throw std::invalid_argument("at most four stars can be kept");
   if (!kept.Within(HeldGrades(state))) throw std::invalid_argument("the weapon holds fewer stars");
-  std::array<int, 3> wanted{kept.gold, kept.silver, kept.other};
-  std::array<int, kMaxStars> slots{};
-  for (int i = 0; i < state.starLevel; ++i) slots[i] = i;
-  // Best bonus first, the lower slot on ties: an insertion sort, stable and,
-  // for at most eight slots, without the buffer std::stable_sort allocates.
-  for (int i = 1; i < state.starLevel; ++i) {
-    const int slot = slots[i];
-    int j = i;
-    for (; j > 0 && state.stars[slot].bonus > state.stars[slots[j - 1]].bonus; --j) {
-      slots[j] = slots[j - 1];
-    }
-    slots[j] = slot;
-  }
   KeptSet keptSlots;
-  for (int n = 0; n < state.starLevel; ++n) {
-    int& left = wanted[GradeClass(state.stars[slots[n]].grade)];
-    if (left > 0) --left, keptSlots.set(slots[n]);
+  if (kept.Stars() == 0) return keptSlots;
+  const std::array<int, 3> wanted{kept.gold, kept.silver, kept.other};
+  // Best bonus first, the lower slot on ties: a slot is kept when fewer of its
+  // class than its class wants come before it in that order. Counted, not
+  // sorted: which bonus is larger is a coin toss a sort would branch on.
+  std::array<int, kMaxStars> order{};
+  std::array<int, kMaxStars> grade{};
+  for (int i = 0; i < state.starLevel; ++i) {
+    order[i] = state.stars[i].bonus * kMaxStars + (kMaxStars - 1 - i);
+    grade[i] = GradeClass(state.stars[i].grade);
+  }
+  for (int i = 0; i < state.starLevel; ++i) {
+    int ahead = 0;
+    for (int j = 0; j < state.starLevel; ++j) ahead += grade[j] == grade[i] && order[j] > order[i];
+    if (ahead < wanted[grade[i]]) keptSlots.set(i);
   }
   return keptSlots;
 }

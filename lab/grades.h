@@ -63,6 +63,14 @@ constexpr int MixIndex(const GradeMix& mix) {
 // The mix numbered `index`.
 constexpr const GradeMix& MixOfIndex(int index) { return detail::kMixes.mixes[index]; }
 
+// `mix` with one more star of `grade` (Iron to Gold).
+constexpr GradeMix WithStar(GradeMix mix, StarGrade grade) {
+  mix.gold += grade == StarGrade::Gold;
+  mix.silver += grade == StarGrade::Silver;
+  mix.other += grade == StarGrade::Iron || grade == StarGrade::Copper;
+  return mix;
+}
+
 // The held stars of a weapon, by grade class.
 GradeMix HeldGrades(const WeaponState& state);
 

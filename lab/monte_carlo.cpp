@@ -56,6 +56,12 @@ void CheckTrialCount(std::int64_t trials) {
   }
 }
 
+// The goal test, on the held mix the trial keeps up to date beside the weapon
+// where the goal weighs grades only, so no attempt counts the stars again.
+bool Reached(const Goal& goal, const WeaponState& state, const GradeMix& held) {
+  return DependsOnGradesOnly(goal) ? GradeGoalReached(goal, held) : GoalReached(state, goal);
+}
+
 }  // namespace
 
 std::uint32_t TrialSeed(std::uint64_t seed, std::uint64_t trial) {
@@ -92,13 +98,16 @@ TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32
   Lcg rng(generatorSeed);
   WeaponState state;
   RollNewWeapon(state, rng);
+  GradeMix held;  // HeldGrades(state), step by step
+  const int fewestToRevert = policy.FewestStarsToRevert();
   std::int64_t reverts = 0;
   bool fresh = true;  // just rolled or reverted: go on
-  while (!GoalReached(state, strategy.goal)) {
+  while (!Reached(strategy.goal, state, held)) {
     if (state.attempts >= strategy.maxAttempts) {
       return Finish(TrialResult::End::AttemptCap, state, reverts);
     }
-    const Decision d = fresh ? Decision{} : policy.Decide(state.luck, HeldGrades(state));
+    const bool asks = !fresh && state.starLevel >= fewestToRevert;
+    const Decision d = asks ? policy.Decide(state.luck, held) : Decision{};
     if (d.revert) {
       if (stop && stop->load(std::memory_order_relaxed)) {
         return Finish(TrialResult::End::Stopped, state, reverts);
@@ -106,12 +115,13 @@ TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32
       const KeptSet kept = SlotsForMix(state, d.keep);
       if (!Affordable(strategy, state, RevertPrice(state, kept))) break;
       RevertStars(state, kept);
+      held = d.keep;
       ++reverts;
       fresh = true;
       continue;
     }
     if (!Affordable(strategy, state, EnhanceCost[state.starLevel])) break;
-    EnhanceWeapon(state, rng);
+    held = WithStar(held, EnhanceWeapon(state, rng));
     fresh = false;
   }
   const bool reached = GoalReached(state, strategy.goal);

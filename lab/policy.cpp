@@ -20,9 +20,16 @@ void Policy::Set(int luck, const GradeMix& held, const Decision& decision) {
     throw std::invalid_argument("a weapon with eight stars cannot go on");
   if (decision.revert && (decision.keep.Stars() > kMaxKeptStars || !decision.keep.Within(held)))
     throw std::invalid_argument("a revert keeps at most four of the held stars");
-  const int mix = MixIndex(held);
-  table_[Slot(luck, mix)] =
-      decision.revert ? static_cast<std::uint8_t>(MixIndex(decision.keep) + 1) : kGoOn;
+  std::uint8_t& code = table_[Slot(luck, MixIndex(held))];
+  revertsByStars_[held.Stars()] += (decision.revert ? 1 : 0) - (code != kGoOn ? 1 : 0);
+  code = decision.revert ? static_cast<std::uint8_t>(MixIndex(decision.keep) + 1) : kGoOn;
+}
+
+int Policy::FewestStarsToRevert() const {
+  for (int stars = 0; stars < kMaxStars; ++stars) {
+    if (revertsByStars_[stars] > 0) return stars;
+  }
+  return kMaxStars;
 }
 
 }  // namespace korvane::lab

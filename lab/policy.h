@@ -6,6 +6,7 @@
 // by grade class. The Monte Carlo, the exact engine and the optimiser all run
 // the same table.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,11 @@ class Policy {
   // eight stars.
   void Set(int luck, const GradeMix& held, const Decision& decision);
 
+  // The fewest held stars at which some decision reverts: below it the
+  // policy always goes on. kMaxStars when it reverts only at eight stars (or
+  // nowhere yet).
+  int FewestStarsToRevert() const;
+
   bool operator==(const Policy&) const = default;
 
  private:
@@ -49,6 +55,8 @@ class Policy {
 
   std::vector<std::uint8_t> table_ =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kLuckLimit) * kMixCount, kGoOn);
+  // How many decisions revert, by held star count: equal tables, equal counts.
+  std::array<std::int32_t, kMaxStars + 1> revertsByStars_{};
 };
 
 }  // namespace korvane::lab

@@ -113,6 +113,32 @@ TEST(PolicyTest, KeepRulePoliciesRevertOnlyAtEightStars) {
   }
 }
 
+// Below the fewest stars at which any decision reverts, the Monte Carlo asks
+// nothing; the figure follows every Set, undoing included.
+TEST(PolicyTest, FewestStarsToRevertFollowsTheTable) {
+  Policy p = Policy::FromKeepRule(KeepRule::Gold);
+  const Policy start = p;
+  EXPECT_EQ(p.FewestStarsToRevert(), kMaxStars);
+  struct Step {
+    int luck;
+    GradeMix held;
+    Decision decision;
+    int fewest;
+  };
+  const Step steps[] = {
+      {7, {1, 0, 2}, {true, {1, 0, 0}}, 3},  // a revert at three stars
+      {9, {0, 0, 1}, {true, {}}, 1},         // and one at a single star
+      {9, {0, 0, 1}, {true, {0, 0, 1}}, 1},  // a different keep, still a revert
+      {9, {0, 0, 1}, {}, 3},                 // the single star goes on again
+      {7, {1, 0, 2}, {}, kMaxStars},         // and so does the three
+  };
+  for (const Step& step : steps) {
+    p.Set(step.luck, step.held, step.decision);
+    EXPECT_EQ(p.FewestStarsToRevert(), step.fewest) << step.held.Stars();
+  }
+  EXPECT_EQ(p, start);
+}
+
 struct BadDecision {
   std::string name;
   GradeMix held;

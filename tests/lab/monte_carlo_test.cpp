@@ -191,6 +191,23 @@ Strategy WithBudget(Strategy s, std::int64_t budget) {
   return s;
 }
 
+// A policy that reverts below eight stars: from three stars on, once two
+// ordinary stars are held, it keeps the Gold and Silver ones (four at most).
+Strategy EarlyReverts(const std::string& goal) {
+  Policy p = Policy::FromKeepRule(KeepRule::Gold);
+  for (int mix = 0; mix < kMixCount; ++mix) {
+    const GradeMix& held = MixOfIndex(mix);
+    if (held.Stars() < 3 || held.Stars() == kMaxStars || held.other < 2) continue;
+    const int gold = std::min(held.gold, kMaxKeptStars);
+    const GradeMix keep{gold, std::min(held.silver, kMaxKeptStars - gold), 0};
+    for (int luck = 0; luck < kLuckLimit; ++luck) p.Set(luck, held, {true, keep});
+  }
+  Strategy s = Make(goal, KeepRule::Gold);
+  s.policy = std::make_shared<const Policy>(std::move(p));
+  s.policyName = "early reverts";
+  return s;
+}
+
 class GoldenTrialTest : public ::testing::TestWithParam<GoldenTrialCase> {};
 
 // Whole weapons from generator seeds 0 to 399 match results taken before the
@@ -216,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                         0xfd202ae36bef91eaull},
         GoldenTrialCase{"GoldThreeOnABudget",
                         WithBudget(Make("gold:3", KeepRule::Gold), 20'000'000),
-                        0x97699a2782fc45daull}));
+                        0x97699a2782fc45daull},
+        GoldenTrialCase{"GoldTwoRevertingEarly", EarlyReverts("gold:2"), 0xae3cd2f573d70f63ull},
+        GoldenTrialCase{"SilverFourRevertingEarly", EarlyReverts("silver:4"), 0x36bf0efcef2b2efdull}));
 
 }  // namespace
 }  // namespace korvane::lab
