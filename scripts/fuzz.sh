@@ -13,10 +13,8 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 bash scripts/setup.sh
-cmake -S . -B out/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE= \
-  "-DCMAKE_CXX_FLAGS=-O1 -g1" -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON \
-  -DKORVANE_BENCHMARKS=OFF >/dev/null
-cmake --build out/fuzz --target script_reader_fuzz asset_loader_fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 status=0
 for target in script_reader asset_loader; do

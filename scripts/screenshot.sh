@@ -20,8 +20,8 @@ if [ "${1:-}" = "--advisor" ]; then
 fi
 output="${1:-docs/screenshot.png}"
 bash scripts/setup.sh
-cmake -S . -B out/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build out/release --target korvane
+cmake --preset release >/dev/null
+cmake --build --preset release --target korvane
 
 mkdir -p "$(dirname "$output")"
 arguments=(--demo-screenshot "$output")

@@ -15,6 +15,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev libfuzzer-14-dev
   # Driving the real window in the soak (scripts/soak.sh).
   xdotool
+  # Checking the installed menu entry; packing the .deb (dpkg-shlibdeps).
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -19,9 +19,8 @@ max_seconds=600
 work="out/soak"
 
 bash scripts/setup.sh
-cmake -S . -B out/asan -G Ninja -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O1 -g1" \
-  -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF >/dev/null
-cmake --build out/asan --target korvane
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target korvane
 rm -rf "${work}"
 mkdir -p "${work}"
 

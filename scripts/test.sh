@@ -7,20 +7,21 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
+# One suite per preset (CMakePresets.json): configure, build, test.
 run_suite() {
-  local dir="$1"
-  shift
-  echo "== configure ${dir} $*"
-  cmake -S . -B "${dir}" -G Ninja "$@"
-  echo "== build ${dir}"
-  cmake --build "${dir}"
-  echo "== test ${dir}"
-  ctest --test-dir "${dir}" --output-on-failure -j2 --timeout 300
+  local preset="$1"
+  echo "== configure ${preset}"
+  cmake --preset "${preset}"
+  echo "== build ${preset}"
+  cmake --build --preset "${preset}"
+  echo "== test ${preset}"
+  ctest --preset "${preset}"
 }
 
-run_suite out/release -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DKORVANE_BENCHMARKS=ON
+# Optimised, with warnings as errors.
+run_suite release
 # -O1 with line tables only: quick to build, still readable sanitizer reports.
-run_suite out/asan -DCMAKE_BUILD_TYPE= "-DCMAKE_CXX_FLAGS=-O1 -g1" -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF
+run_suite asan
 # A short fuzz of each target from the committed seeds, bounded in time.
 echo "== fuzz"
 bash scripts/fuzz.sh 30
