@@ -20,7 +20,8 @@ run_suite() {
 
 # Optimised, with warnings as errors.
 run_suite release
-# -O1 with line tables only: quick to build, still readable sanitizer reports.
+# Built by clang, a second compiler's warnings and checks, and quicker to
+# build; -O1 with line tables only, still readable sanitizer reports.
 run_suite asan
 # A short fuzz of each target from the committed seeds, bounded in time.
 echo "== fuzz"
