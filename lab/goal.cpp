@@ -55,7 +55,11 @@ std::string GoalName(const Goal& goal) {
 bool DependsOnGradesOnly(const Goal& goal) { return goal.kind != Goal::Kind::BonusSum; }
 
 bool GoalReached(const WeaponState& state, const Goal& goal) {
-  if (DependsOnGradesOnly(goal)) return GradeGoalReached(goal, HeldGrades(state));
+  return GoalReached(state, HeldGrades(state), goal);
+}
+
+bool GoalReached(const WeaponState& state, const GradeMix& held, const Goal& goal) {
+  if (DependsOnGradesOnly(goal)) return GradeGoalReached(goal, held);
   int sum = 0;
   for (int i = 0; i < state.starLevel; ++i) sum += state.stars[i].bonus;
   return sum >= goal.target;

@@ -56,12 +56,6 @@ void CheckTrialCount(std::int64_t trials) {
   }
 }
 
-// The goal test, on the held mix the trial keeps up to date beside the weapon
-// where the goal weighs grades only, so no attempt counts the stars again.
-bool Reached(const Goal& goal, const WeaponState& state, const GradeMix& held) {
-  return DependsOnGradesOnly(goal) ? GradeGoalReached(goal, held) : GoalReached(state, goal);
-}
-
 }  // namespace
 
 std::uint32_t TrialSeed(std::uint64_t seed, std::uint64_t trial) {
@@ -102,7 +96,7 @@ TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32
   const int fewestToRevert = policy.FewestStarsToRevert();
   std::int64_t reverts = 0;
   bool fresh = true;  // just rolled or reverted: go on
-  while (!Reached(strategy.goal, state, held)) {
+  while (!GoalReached(state, held, strategy.goal)) {
     if (state.attempts >= strategy.maxAttempts) {
       return Finish(TrialResult::End::AttemptCap, state, reverts);
     }
@@ -124,7 +118,7 @@ TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32
     held = WithStar(held, EnhanceWeapon(state, rng));
     fresh = false;
   }
-  const bool reached = GoalReached(state, strategy.goal);
+  const bool reached = GoalReached(state, held, strategy.goal);
   return Finish(reached ? TrialResult::End::Reached : TrialResult::End::OverBudget, state, reverts);
 }
 
