@@ -1,18 +1,15 @@
 #include "imaging/picture_export.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <exception>
 #include <opencv2/imgcodecs.hpp>
-#include <random>
-#include <span>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
+
+#include "common/staged_file.h"
 
 namespace korvane {
 
@@ -20,25 +17,6 @@ namespace {
 
 constexpr const char* kPanelName = "panel.png";
 constexpr const char* kPropertyName = "property.png";
-
-constexpr int kNameAttempts = 16;
-constexpr mode_t kNewFileMode = 0666;  // less the umask, as for any new file
-
-std::string Reason(int error) { return std::generic_category().message(error); }
-
-// A new file under a fresh hidden name beside `target`, open for writing, or
-// -1 with errno set.
-int CreateBeside(const std::filesystem::path& target, const std::string& tag,
-                 std::filesystem::path& created) {
-  std::random_device random;
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    created =
-        target.parent_path() / ("." + target.filename().string() + tag + std::to_string(random()));
-    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
 
 // The picture as PNG bytes, or the reason it has none.
 std::optional<std::string> Encode(const cv::Mat& picture, const char* name,
@@ -51,71 +29,6 @@ std::optional<std::string> Encode(const cv::Mat& picture, const char* name,
   } catch (const std::exception&) {
   }
   return std::string("cannot encode ") + name;
-}
-
-// A file under a fresh hidden name beside `target`, which takes the target's
-// place only when renamed over it; removed when dropped unless renamed.
-class StagedFile {
- public:
-  explicit StagedFile(std::filesystem::path target) : target_(std::move(target)) {}
-  ~StagedFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  StagedFile(const StagedFile&) = delete;
-  StagedFile& operator=(const StagedFile&) = delete;
-
-  // Writes `bytes` to the staged file and forces them to disk.
-  std::optional<std::string> Write(std::span<const uchar> bytes);
-  // Renames the staged file over the target.
-  std::optional<std::string> Commit();
-
- private:
-  std::optional<std::string> Failed(const std::string& action, int error) const {
-    return "cannot " + action + " '" + target_.string() + "': " + Reason(error);
-  }
-
-  std::filesystem::path target_;
-  std::filesystem::path path_;
-};
-
-std::optional<std::string> StagedFile::Write(std::span<const uchar> bytes) {
-  std::filesystem::path name;
-  const int fd = CreateBeside(target_, ".new.", name);
-  if (fd < 0) return Failed("write", errno);
-  path_ = name;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
-  const int writeError = done < bytes.size() ? (errno != 0 ? errno : EIO) : 0;
-  const bool synced = writeError == 0 && ::fsync(fd) == 0;
-  const int syncError = synced ? 0 : errno;
-  const bool closed = ::close(fd) == 0;
-  if (writeError != 0) return Failed("write", writeError);
-  if (!synced) return Failed("write", syncError);
-  if (!closed) return Failed("write", errno);
-  return std::nullopt;
-}
-
-std::optional<std::string> StagedFile::Commit() {
-  if (::rename(path_.c_str(), target_.c_str()) != 0) return Failed("replace", errno);
-  path_.clear();
-  return std::nullopt;
-}
-
-// A second name for an existing file, so that it can be put back; empty when
-// there is no file to keep.
-std::filesystem::path KeepOld(const std::filesystem::path& target) {
-  std::filesystem::path name;
-  const int fd = CreateBeside(target, ".old.", name);
-  if (fd < 0) return {};
-  ::close(fd);
-  ::unlink(name.c_str());
-  if (::link(target.c_str(), name.c_str()) != 0) return {};
-  return name;
 }
 
 std::optional<std::string> InTheWay(const std::filesystem::path& target) {

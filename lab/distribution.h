@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lab/goal.h"
+#include "lab/percentiles.h"
 #include "lab/policy.h"
 #include "model/tables.h"
 
@@ -78,7 +79,5 @@ ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const
 // (amount, chance) points for a chart, every `step` ticks.
 std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, int step);
 
-// The percentiles players ask for.
-inline constexpr std::array<double, 5> kReportedPercentiles{0.5, 0.75, 0.9, 0.95, 0.99};
 
 }  // namespace korvane::lab

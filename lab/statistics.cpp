@@ -12,7 +12,6 @@ namespace korvane::lab {
 namespace {
 
 constexpr double kZ95 = 1.96;  // two-sided 95 % point of the normal law
-constexpr std::array<std::int64_t, 5> kPercentiles{50, 75, 90, 95, 99};
 constexpr std::int64_t kHundred = 100;
 
 // Percentiles are found a 16-bit digit at a time: one pass over the values
@@ -106,13 +105,9 @@ std::optional<Summary> SummaryOf(const ForEach& forEach) {
   const double halfWidth = m.count > 1 ? kZ95 * std::sqrt(m.squares / (n - 1) / n) : 0.0;
   s.ci95 = {s.mean - halfWidth, s.mean + halfWidth};
   std::vector<std::int64_t> ranks;
-  for (std::int64_t p : kPercentiles) ranks.push_back((p * m.count + kHundred - 1) / kHundred);
+  for (std::int64_t p : kReportedPercent) ranks.push_back((p * m.count + kHundred - 1) / kHundred);
   const auto v = SelectRanks(forEach, m.low, m.high, ranks);
-  s.p50 = v[0];
-  s.p75 = v[1];
-  s.p90 = v[2];
-  s.p95 = v[3];
-  s.p99 = v[4];
+  std::copy(v.begin(), v.end(), s.percentiles.begin());
   s.max = m.high;
   return s;
 }
@@ -151,6 +146,13 @@ auto EachReached(const std::vector<TrialRecord>& records, Figure figure) {
 }
 
 }  // namespace
+
+std::int64_t Summary::Percentile(std::int64_t percent) const {
+  for (std::size_t i = 0; i < kReportedCount; ++i) {
+    if (kReportedPercent[i] == percent) return percentiles[i];
+  }
+  throw std::out_of_range("p" + std::to_string(percent) + " is not a reported percentile");
+}
 
 TrialRecord::TrialRecord(const TrialResult& result) {
   if (result.end == TrialResult::End::Stopped || result.money < 0 || result.attempts < 0 ||

@@ -5,11 +5,13 @@
 // interval, and a histogram. Weapons are kept as compact records, and the
 // summaries read them in place: no copy of the run is made.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "lab/monte_carlo.h"
+#include "lab/percentiles.h"
 
 namespace korvane::lab {
 
@@ -59,11 +61,13 @@ struct Summary {
   std::int64_t count = 0;
   double mean = 0;
   Interval ci95;  // mean -/+ 1.96 standard errors; just the mean for one value
-  std::int64_t p50 = 0;
-  std::int64_t p75 = 0;
-  std::int64_t p90 = 0;
-  std::int64_t p95 = 0;
-  std::int64_t p99 = 0;
+  // By kReportedPercent: pN is the smallest value with at least N % of the
+  // values at or below it.
+  std::array<std::int64_t, kReportedCount> percentiles{};
+
+  // The percentile pN for N in kReportedPercent; throws std::out_of_range
+  // for any other N.
+  std::int64_t Percentile(std::int64_t percent) const;
   std::int64_t max = 0;
 };
 

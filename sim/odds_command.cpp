@@ -1,19 +1,16 @@
 // korvane-sim odds: the exact grade odds of the next star.
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <string>
 
 #include "lab/grade_odds.h"
+#include "report/odds_report.h"
 #include "sim/commands.h"
+#include "sim/exit_status.h"
 
 namespace korvane {
 
 namespace {
-
-using lab::GradeOdds;
 
 struct OddsOptions {
   int luck = -1;  // -1: the table over luck
@@ -21,72 +18,16 @@ struct OddsOptions {
   bool json = false;
 };
 
-constexpr std::array<StarGrade, 4> kGrades{StarGrade::Iron, StarGrade::Copper, StarGrade::Silver,
-                                           StarGrade::Gold};
-constexpr std::array<const char*, 4> kGradeNames{"Iron", "Copper", "Silver", "Gold"};
-
-nlohmann::json OddsJson(const GradeOdds& odds) {
-  nlohmann::json grades = nlohmann::json::object();
-  for (std::size_t g = 0; g < kGrades.size(); ++g) {
-    grades[kGradeNames[g]] = {{"probability", odds.Probability(kGrades[g])},
-                              {"pairs", odds.pairs[g]},
-                              {"luckAfter", odds.luckAfter[g]}};
-  }
-  return grades;
-}
-
-std::string Percent(const GradeOdds& odds, StarGrade g) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.5f %%", 100.0 * odds.Probability(g));
-  return text;
-}
-
-void PrintOne(const OddsOptions& o, std::ostream& out) {
-  const GradeOdds odds = lab::ComputeGradeOdds(o.luck, o.gold);
-  if (o.json) {
-    out << nlohmann::json{{"luck", o.luck},
-                          {"goldStars", o.gold},
-                          {"drawPairs", lab::kDrawPairs},
-                          {"grades", OddsJson(odds)}}
-               .dump()
-        << '\n';
+void Run(const OddsOptions& o, std::ostream& out) {
+  if (o.luck >= 0) {
+    const lab::GradeOdds odds = lab::ComputeGradeOdds(o.luck, o.gold);
+    out << (o.json ? report::OddsJson(o.luck, o.gold, odds).dump() + "\n"
+                   : report::OddsText(o.luck, o.gold, odds));
     return;
   }
-  out << "luck " << o.luck << ", " << o.gold << " Gold stars held:";
-  for (std::size_t g = 0; g < kGrades.size(); ++g) {
-    out << (g ? ", " : " ") << kGradeNames[g] << ' ' << Percent(odds, kGrades[g]) << " (luck "
-        << odds.luckAfter[g] << ')';
-  }
-  out << '\n';
-}
-
-void PrintTable(const OddsOptions& o, std::ostream& out) {
   const auto spans = lab::OddsByLuck(o.gold);
-  if (o.json) {
-    nlohmann::json rows = nlohmann::json::array();
-    for (const auto& s : spans) {
-      rows.push_back(
-          {{"luckFrom", s.firstLuck}, {"luckTo", s.lastLuck}, {"grades", OddsJson(s.odds)}});
-    }
-    out << nlohmann::json{{"goldStars", o.gold}, {"drawPairs", lab::kDrawPairs}, {"rows", rows}}
-               .dump()
-        << '\n';
-    return;
-  }
-  out << "Exact grade odds of the next star with " << o.gold << " Gold stars held\n"
-      << "(an ordinary result adds " << OrdinaryLuckGain(o.gold)
-      << " luck, Silver spends 100, Gold spends all)\n\n"
-      << "luck                 Iron       Copper       Silver         Gold\n";
-  for (const auto& s : spans) {
-    char range[32];
-    std::snprintf(range, sizeof range, "%d-%d", s.firstLuck, s.lastLuck);
-    out << range << std::string(12 - std::string(range).size(), ' ');
-    for (StarGrade g : kGrades) {
-      const std::string p = Percent(s.odds, g);
-      out << std::string(13 - p.size(), ' ') << p;
-    }
-    out << '\n';
-  }
+  out << (o.json ? report::OddsTableJson(o.gold, spans).dump() + "\n"
+                 : report::OddsTableText(o.gold, spans));
 }
 
 }  // namespace
@@ -105,12 +46,8 @@ void RegisterOddsCommand(CLI::App& app, int& exitCode) {
       "Odds are exact: counted over all 32768 x 32768 pairs of 15-bit draws.\n"
       "Example: korvane-sim odds --luck 1000 --gold 2");
   odds->callback([o, &exitCode] {
-    if (o->luck >= 0) {
-      PrintOne(*o, std::cout);
-    } else {
-      PrintTable(*o, std::cout);
-    }
-    exitCode = 0;
+    Run(*o, std::cout);
+    exitCode = ExitCode(ExitStatus::Success);
   });
 }
 

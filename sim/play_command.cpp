@@ -1,14 +1,10 @@
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+// korvane-sim play: its options and the script they name.
+
 #include <iostream>
 #include <memory>
 
-#include "imaging/image_assets.h"
-#include "imaging/picture_export.h"
 #include "sim/commands.h"
-#include "sim/script_runner.h"
-#include "ui/pictures/imaging_pictures.h"
+#include "sim/play_script.h"
 
 namespace korvane {
 
@@ -43,67 +39,12 @@ A command the dialog would not offer at that moment, or bad input, gets
 Exit status: 0 when every command succeeded, 1 when any failed or standard
 output cannot be written, 2 when the script is a folder or cannot be read.)";
 
-// The folder of the running program, for finding the assets installed beside it.
-std::filesystem::path ExecutableDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return exe.parent_path();
-  return std::filesystem::current_path(ec);
-}
-
-ScriptRunner::Action ExportCommand(const ImagingPictures& pictures) {
-  return [&pictures](const ScriptRunner::Args& args) -> std::optional<std::string> {
-    if (args.size() != 1) return "export takes one DIR, a path without blanks";
-    if (!pictures.Loaded()) return "export needs a rolled weapon: roll first";
-    return ExportPictures(pictures.Panel(), pictures.Property(), args[0]);
-  };
-}
-
-// Runs `in` and tells a read error apart from the end of the script: 2 on a
-// read error, else the failure count.
-int RunStream(ScriptRunner& runner, std::istream& in, bool standardInput, const std::string& name,
-              std::ostream& lines, int& failures) {
-  failures = runner.RunScript(in, lines);
-  if (in.bad() || (standardInput && std::ferror(stdin))) {
-    std::cerr << "korvane-sim: cannot read script '" << name << "'\n";
-    return 2;
-  }
-  return 0;
-}
-
-}  // namespace
-
-int PlayScript(const std::string& scriptPath, const std::string& assetDir, std::ostream& lines,
-               const PlayFinish& finish) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(scriptPath, ec)) {
-    std::cerr << "korvane-sim: '" << scriptPath << "' is a folder, not a script\n";
-    return 2;
-  }
-  ImagingPictures pictures(assetDir.empty() ? FindAssetDirectory(ExecutableDir())
-                                            : std::filesystem::path(assetDir));
-  ScriptRunner runner(pictures);
-  runner.AddCommand("export", ExportCommand(pictures));
-  int failures = 0;
-  int readStatus = 0;
-  if (scriptPath.empty() || scriptPath == "-") {
-    readStatus = RunStream(runner, std::cin, true, "-", lines, failures);
-  } else {
-    std::ifstream script(scriptPath);
-    if (!script) {
-      std::cerr << "korvane-sim: cannot read script '" << scriptPath << "'\n";
-      return 2;
-    }
-    readStatus = RunStream(runner, script, false, scriptPath, lines, failures);
-  }
-  if (readStatus != 0) return readStatus;
-  return finish(runner, failures ? 1 : 0);
-}
-
-namespace {
-
 int Play(const std::string& scriptPath, const std::string& assetDir) {
-  return PlayScript(scriptPath, assetDir, std::cout,
+  const ScriptRunner::AnswerSink print = [](const ScriptRunner::Json& answer) {
+    std::cout << answer.dump() << '\n' << std::flush;
+    return static_cast<bool>(std::cout);
+  };
+  return PlayScript(scriptPath, assetDir, print,
                     [](const ScriptRunner&, int status) { return status; });
 }
 

@@ -205,9 +205,16 @@ ScriptRunner::Json ScriptRunner::Answer(const std::string& line,
 }
 
 int ScriptRunner::RunScript(std::istream& in, std::ostream& out) {
+  return RunScript(in, [&out](const Json& answer) {
+    out << answer.dump() << '\n' << std::flush;
+    return static_cast<bool>(out);
+  });
+}
+
+int ScriptRunner::RunScript(std::istream& in, const AnswerSink& sink) {
   int failures = 0;
   ScriptLineReader reader(in);
-  while (out) {
+  for (bool more = true; more;) {
     const std::optional<ScriptLine> line = reader.Next();
     if (!line) break;
     const std::string trimmed = Trim(line->text);
@@ -217,7 +224,7 @@ int ScriptRunner::RunScript(std::istream& in, std::ostream& out) {
                                "line longer than " + std::to_string(kMaxScriptLineBytes) + " bytes")
                       : RunLine(trimmed);
     if (!answer["ok"].get<bool>()) ++failures;
-    out << answer.dump() << '\n' << std::flush;
+    more = sink(answer);
   }
   return failures;
 }

@@ -70,6 +70,11 @@ class ScriptRunner {
   // `out` fails, since nothing more can be reported. Returns the number of
   // commands that failed.
   int RunScript(std::istream& in, std::ostream& out);
+  // Receives each command's answer as it comes; returning false stops the
+  // script.
+  using AnswerSink = std::function<bool(const Json& answer)>;
+  // The same, handing each answer to `sink` instead of writing it.
+  int RunScript(std::istream& in, const AnswerSink& sink);
 
   const DialogHandlers& Handlers() const { return handlers_; }
   ScriptView& View() { return view_; }

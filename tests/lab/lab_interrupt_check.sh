@@ -22,13 +22,8 @@ interrupt() {
   "$sim" lab --goal gold:4 --keep gold --trials 1000000 --force --quiet \
     --csv "$dir/run.csv" "$@" >"$dir/out.txt" 2>"$dir/err.txt" &
   local pid=$!
-  # The CSV file appears just before the run starts; then let it run a while.
-  local waited=0
-  while [ ! -e "$dir/run.csv" ] && [ "$waited" -lt 300 ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-  done
-  sleep 1
+  # Nothing is written before the report: let the run get going a while.
+  sleep 2
   kill -INT "$pid"
   local status=0
   wait "$pid" || status=$?

@@ -20,11 +20,11 @@ TEST(SummarizeTest, PercentilesByNearestRank) {
   ASSERT_TRUE(s);
   EXPECT_EQ(s->count, 100);
   EXPECT_DOUBLE_EQ(s->mean, 50.5);
-  EXPECT_EQ(s->p50, 50);
-  EXPECT_EQ(s->p75, 75);
-  EXPECT_EQ(s->p90, 90);
-  EXPECT_EQ(s->p95, 95);
-  EXPECT_EQ(s->p99, 99);
+  EXPECT_EQ(s->Percentile(50), 50);
+  EXPECT_EQ(s->Percentile(75), 75);
+  EXPECT_EQ(s->Percentile(90), 90);
+  EXPECT_EQ(s->Percentile(95), 95);
+  EXPECT_EQ(s->Percentile(99), 99);
   EXPECT_EQ(s->max, 100);
 }
 
@@ -56,11 +56,11 @@ TEST_P(PercentileTest, EqualNearestRanksOfTheSortedValues) {
   };
   const auto s = Summarize(values);
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->p50, rank(50));
-  EXPECT_EQ(s->p75, rank(75));
-  EXPECT_EQ(s->p90, rank(90));
-  EXPECT_EQ(s->p95, rank(95));
-  EXPECT_EQ(s->p99, rank(99));
+  EXPECT_EQ(s->Percentile(50), rank(50));
+  EXPECT_EQ(s->Percentile(75), rank(75));
+  EXPECT_EQ(s->Percentile(90), rank(90));
+  EXPECT_EQ(s->Percentile(95), rank(95));
+  EXPECT_EQ(s->Percentile(99), rank(99));
   EXPECT_EQ(s->max, sorted.back());
 }
 
@@ -87,8 +87,8 @@ TEST(SummarizeTest, ConfidenceIntervalIsTwoStandardErrorsWide) {
 TEST(SummarizeTest, OneValueAndNoValue) {
   const auto one = Summarize({7});
   ASSERT_TRUE(one);
-  EXPECT_EQ(one->p50, 7);
-  EXPECT_EQ(one->p99, 7);
+  EXPECT_EQ(one->Percentile(50), 7);
+  EXPECT_EQ(one->Percentile(99), 7);
   EXPECT_DOUBLE_EQ(one->ci95.low, 7.0);
   EXPECT_DOUBLE_EQ(one->ci95.high, 7.0);
   EXPECT_FALSE(Summarize({}));
@@ -155,7 +155,7 @@ TEST(SummarizeTrialsTest, CostsCountOnlyWeaponsThatReachedTheGoal) {
   ASSERT_TRUE(s.money && s.attempts && s.reverts);
   EXPECT_DOUBLE_EQ(s.money->mean, 200.0);
   EXPECT_EQ(s.attempts->max, 30);
-  EXPECT_EQ(s.reverts->p50, 1);
+  EXPECT_EQ(s.reverts->Percentile(50), 1);
   std::vector<TrialRecord> records(results.begin(), results.end());
   EXPECT_EQ(MoneyHistogram(records, 2).counts, (std::vector<std::int64_t>{1, 1}));
 }

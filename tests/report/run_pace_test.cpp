@@ -1,10 +1,10 @@
-#include "lab/run_pace.h"
+#include "report/run_pace.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace korvane::lab {
+namespace korvane::report {
 namespace {
 
 struct EstimateCase {
@@ -59,4 +59,4 @@ TEST(ProgressLineTest, BarCountRateAndTimeLeft) {
 }
 
 }  // namespace
-}  // namespace korvane::lab
+}  // namespace korvane::report

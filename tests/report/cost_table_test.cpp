@@ -1,4 +1,4 @@
-#include "lab/cost_table.h"
+#include "report/cost_table.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace korvane::lab {
+namespace korvane::report {
 namespace {
+
+using namespace lab;
 
 using E = TrialResult::End;
 
@@ -66,7 +68,7 @@ TEST(CostTableTest, ColumnsLineUpOnScreen) {
     ends.erase(ends.begin());  // the label
     EXPECT_EQ(ends, header) << lines[i];
   }
-  EXPECT_NE(lines[7].find("82636亿3084万4606两"), std::string::npos);  // p99
+  EXPECT_NE(lines[7].find("82,636亿3084万4606两"), std::string::npos);  // p99
 }
 
 TEST(CostTableTest, TheExactFiguresSitInALabelledColumn) {
@@ -94,11 +96,11 @@ TEST(CostTableTest, RowsCarryEveryFigureOfTheSummary) {
   EXPECT_EQ(rows[0].money.sampled, s.money->mean);
   EXPECT_EQ(rows[0].money.exact, kExact.money);
   EXPECT_DOUBLE_EQ(*rows[1].attempts.sampled, (s.attempts->ci95.high - s.attempts->ci95.low) / 2);
-  EXPECT_EQ(rows[2].money.sampled, static_cast<double>(s.money->p50));
-  EXPECT_EQ(rows[3].reverts.sampled, static_cast<double>(s.reverts->p75));
-  EXPECT_EQ(rows[4].money.sampled, static_cast<double>(s.money->p90));
-  EXPECT_EQ(rows[5].money.sampled, static_cast<double>(s.money->p95));
-  EXPECT_EQ(rows[6].attempts.sampled, static_cast<double>(s.attempts->p99));
+  EXPECT_EQ(rows[2].money.sampled, static_cast<double>(s.money->Percentile(50)));
+  EXPECT_EQ(rows[3].reverts.sampled, static_cast<double>(s.reverts->Percentile(75)));
+  EXPECT_EQ(rows[4].money.sampled, static_cast<double>(s.money->Percentile(90)));
+  EXPECT_EQ(rows[5].money.sampled, static_cast<double>(s.money->Percentile(95)));
+  EXPECT_EQ(rows[6].attempts.sampled, static_cast<double>(s.attempts->Percentile(99)));
   EXPECT_EQ(rows[7].money.sampled, static_cast<double>(s.money->max));
   for (std::size_t r = 1; r < rows.size(); ++r) EXPECT_FALSE(rows[r].money.exact) << r;
 }
@@ -118,4 +120,4 @@ TEST(CostTableTest, NoneWhenNoWeaponReachedTheGoal) {
 }
 
 }  // namespace
-}  // namespace korvane::lab
+}  // namespace korvane::report

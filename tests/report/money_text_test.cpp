@@ -1,4 +1,4 @@
-#include "lab/money_text.h"
+#include "report/money_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,59 +7,61 @@
 #include <stdexcept>
 #include <string>
 
-namespace korvane::lab {
+namespace korvane::report {
 namespace {
 
-struct FigureCase {
+struct MoneyCase {
   std::string name;
-  std::int64_t amount;
+  double amount;
+  int decimals;
   std::string text;
 };
 
-void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoneyCase& c, std::ostream* os) { *os << c.name; }
 
-class MoneyFigureTest : public ::testing::TestWithParam<FigureCase> {};
+class MoneyTextTest : public ::testing::TestWithParam<MoneyCase> {};
 
-TEST_P(MoneyFigureTest, WritesTheWindowsSplitWithYiInFront) {
-  EXPECT_EQ(MoneyFigure(GetParam().amount), GetParam().text);
+TEST_P(MoneyTextTest, WritesYiWanAndLiangLeavingOutZeroParts) {
+  EXPECT_EQ(MoneyText(GetParam().amount, GetParam().decimals), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Amounts, MoneyFigureTest,
-    ::testing::Values(FigureCase{"Zero", 0, "0万0两"}, FigureCase{"OneAttempt", 5491, "0万5491两"},
-                      FigureCase{"WanNoFill", 10'005, "1万5两"},
-                      FigureCase{"BelowYi", 99'999'999, "9999万9999两"},
-                      FigureCase{"OneYi", 100'000'000, "1亿0万0两"},
-                      FigureCase{"Large", 8'263'630'844'606, "82636亿3084万4606两"}),
+    Amounts, MoneyTextTest,
+    ::testing::Values(
+        MoneyCase{"Zero", 0, 0, "0两"}, MoneyCase{"OneAttempt", 5491, 0, "5491两"},
+        MoneyCase{"WholeWan", 10'000, 0, "1万两"}, MoneyCase{"WanAndFive", 10'005, 0, "1万5两"},
+        MoneyCase{"BelowYi", 99'999'999, 0, "9999万9999两"},
+        MoneyCase{"OneYi", 100'000'000, 0, "1亿两"},
+        MoneyCase{"YiAndLiang", 100'000'005, 0, "1亿5两"},
+        MoneyCase{"Large", 8'263'630'844'606, 0, "82,636亿3084万4606两"},
+        MoneyCase{"GoldEightUnderBestPlay", 11'766'934'620'956'370, 0,
+                  "117,669,346亿2095万6370两"},
+        MoneyCase{"RoundsToWhole", 5490.6, 0, "5491两"},
+        MoneyCase{"MeanWithTenth", 19'569'365.14, 1, "1956万9365.1两"},
+        MoneyCase{"MeanRoundsUpAcrossWan", 9'999.96, 1, "1万两"},
+        MoneyCase{"MeanTenthAfterWan", 10'000.5, 1, "1万0.5两"},
+        MoneyCase{"MeanSmall", 0.04, 1, "0两"},
+        MoneyCase{"MeanLarge", 8'263'630'844'606.2, 1, "82,636亿3084万4606.2两"},
+        MoneyCase{"NearestBelowPowers", 9.99e17, 1, "9,990,000,000亿两"},
+        MoneyCase{"PowerOfTen", 1.1766934620956370e18, 0, "1.177×10^18两"},
+        MoneyCase{"BeyondEveryLedger", 1e26, 1, "1.000×10^26两"},
+        MoneyCase{"Negative", -5491, 0, "-5491两"}),
     [](const auto& p) { return p.param.name; });
 
-struct MeanCase {
-  std::string name;
-  double amount;
-  std::string text;
-};
-
-void PrintTo(const MeanCase& c, std::ostream* os) { *os << c.name; }
-
-class MoneyMeanFigureTest : public ::testing::TestWithParam<MeanCase> {};
-
-TEST_P(MoneyMeanFigureTest, OneDecimalOfLiangRounded) {
-  EXPECT_EQ(MoneyMeanFigure(GetParam().amount), GetParam().text);
+TEST(MoneyTextTest, NeverThrows) {
+  EXPECT_EQ(MoneyText(std::nan("")), "?两");
+  EXPECT_NO_THROW(MoneyText(std::numeric_limits<double>::infinity()));
+  EXPECT_NO_THROW(MoneyText(std::numeric_limits<double>::max(), 1));
+  EXPECT_EQ(MarginText(29'947.34, 1), "±2万9947.3两");
+  EXPECT_EQ(MarginText(703.9, 1), "±703.9两");
 }
 
-INSTANTIATE_TEST_SUITE_P(Means, MoneyMeanFigureTest,
-                         ::testing::Values(MeanCase{"Plain", 19'569'365.14, "1956万9365.1两"},
-                                           MeanCase{"RoundsUpAcrossWan", 9'999.96, "1万0.0两"},
-                                           MeanCase{"Small", 0.04, "0万0.0两"},
-                                           MeanCase{"Large", 8'263'630'844'606.2,
-                                                    "82636亿3084万4606.2两"}),
-                         [](const auto& p) { return p.param.name; });
-
-TEST(MoneyMeanFigureTest, RefusesNegativeAndNonFiniteAmounts) {
-  EXPECT_THROW(MoneyMeanFigure(-0.5), std::invalid_argument);
-  EXPECT_THROW(MoneyMeanFigure(std::nan("")), std::invalid_argument);
-  EXPECT_THROW(MoneyMeanFigure(std::numeric_limits<double>::infinity()), std::invalid_argument);
-  EXPECT_THROW(MoneyMeanFigure(1e30), std::invalid_argument);
+TEST(CountTextTest, DigitGroupsWithTheDecimalsAskedFor) {
+  EXPECT_EQ(CountText(1487.24, 1), "1,487.2");
+  EXPECT_EQ(CountText(180.0, 1), "180.0");
+  EXPECT_EQ(CountText(20'000'000), "20,000,000");
+  EXPECT_EQ(CountText(6.134e10, 1), "61,340,000,000.0");
+  EXPECT_EQ(CountText(6.134e18, 1), "6.134×10^18");
 }
 
 TEST(GroupedNumberTest, GroupsOfThree) {
@@ -69,10 +71,10 @@ TEST(GroupedNumberTest, GroupsOfThree) {
   EXPECT_EQ(GroupedNumber(20'000'000), "20,000,000");
   EXPECT_EQ(GroupedNumber(-1234), "-1,234");
   EXPECT_EQ(GroupedNumber(std::numeric_limits<std::int64_t>::min()), "-9,223,372,036,854,775,808");
-  EXPECT_EQ(GroupedDecimal(1556.54, 1), "1,556.5");
-  EXPECT_EQ(GroupedDecimal(999.96, 1), "1,000.0");
-  EXPECT_EQ(GroupedDecimal(-1234567.0, 0), "-1,234,567");
-  EXPECT_EQ(GroupedDecimal(12.3456, 3), "12.346");
+  EXPECT_EQ(CountText(1556.54, 1), "1,556.5");
+  EXPECT_EQ(CountText(999.96, 1), "1,000.0");
+  EXPECT_EQ(CountText(-1234567.0, 0), "-1,234,567");
+  EXPECT_EQ(CountText(12.3456, 3), "12.346");
 }
 
 struct ParseCase {
@@ -114,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"WindowFormZeroWan", "0万5491两", 5491},
         ParseCase{"YiAndWan", "1亿2000万", 120'000'000},
         ParseCase{"YiWanLiang", "82636亿3084万4606两", 8'263'630'844'606},
+        ParseCase{"YiAndLiangAsPrinted", "1亿5两", 100'000'005},
+        ParseCase{"WholeWanAsPrinted", "1万两", 10'000},
         // Refused.
         ParseCase{"Empty", "", kRefused}, ParseCase{"Word", "lots", kRefused},
         ParseCase{"Negative", "-5", kRefused}, ParseCase{"LeadingPlus", "+5", kRefused},
@@ -135,4 +139,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return p.param.name; });
 
 }  // namespace
-}  // namespace korvane::lab
+}  // namespace korvane::report

@@ -13,7 +13,7 @@
 #include "lab/exact.h"
 #include "lab/statistics.h"
 
-namespace korvane::lab {
+namespace korvane::report {
 
 // How a row's figures are written.
 enum class FigureKind {
@@ -39,12 +39,12 @@ struct FigureRow {
 // of the weapons that reached the goal, with the exact means from `exact`
 // and the exact percentiles of money and attempts from `distributions`, each
 // where given.
-std::vector<FigureRow> CostRows(const LabSummary& summary, const ExactResult* exact,
-                                const ExactDistributions* distributions = nullptr);
+std::vector<FigureRow> CostRows(const lab::LabSummary& summary, const lab::ExactResult* exact,
+                                const lab::ExactDistributions* distributions = nullptr);
 
 // The rows as text, one line each after a header line, every column lined up
 // on screen (a Chinese character takes two cells). A quantity gets its exact
 // column when some row has an exact figure for it.
 std::string RenderCostTable(const std::vector<FigureRow>& rows);
 
-}  // namespace korvane::lab
+}  // namespace korvane::report

@@ -1,8 +1,8 @@
 #pragma once
 
 // A histogram of what the simulated weapons paid, with the cumulative chance
-// of having reached the goal within each amount, rendered offscreen to a PNG
-// or SVG file.
+// of having reached the goal within each amount, drawn offscreen as PNG or
+// SVG.
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,10 @@
 
 #include "lab/statistics.h"
 
-namespace korvane::lab {
+namespace korvane::report {
+
+using lab::CumulativePoint;
+using lab::Histogram;
 
 enum class ChartFormat { Png, Svg };
 
@@ -33,13 +36,14 @@ struct ChartText {
   double xScale = 1.0;  // money is divided by this on the axis
 };
 
-// Writes a 1200 x 700 chart to `path`, as PNG or SVG by its name. Needs no
-// display: without a Qt application it makes one on the offscreen platform
-// (unless QT_QPA_PLATFORM names another), and puts the platform variable and
-// Qt's message handler back as they were before it returns or throws. Throws
-// std::invalid_argument for a name that is neither .png nor .svg, for an
-// empty histogram or for fewer weapons than the histogram counts, and
-// std::runtime_error when the file cannot be written.
-void WriteCostChart(const CostChartData& data, const ChartText& text, const std::string& path);
+// A 1200 x 700 chart as the bytes of a PNG or SVG file. Needs no display:
+// without a Qt application it makes one on the offscreen platform (unless
+// QT_QPA_PLATFORM names another), and puts the platform variable and Qt's
+// message handler back as they were before it returns or throws. The bars
+// and the simulated curve are drawn when the histogram has weapons, the
+// exact curve when given (ending where it was worked out). Throws
+// std::invalid_argument when there is neither, or for fewer weapons than the
+// histogram counts, and std::runtime_error when the chart cannot be drawn.
+std::string RenderCostChart(const CostChartData& data, const ChartText& text, ChartFormat format);
 
-}  // namespace korvane::lab
+}  // namespace korvane::report

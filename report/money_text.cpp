@@ -1,4 +1,4 @@
-#include "lab/money_text.h"
+#include "report/money_text.h"
 
 #include <array>
 #include <charconv>
@@ -8,13 +8,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "model/ledger.h"
 
-namespace korvane::lab {
+namespace korvane::report {
 
 namespace {
 
-constexpr std::int64_t kYi = 100'000'000;  // 1亿 = 10000万
+constexpr std::uint64_t kYi = 100'000'000;  // 1亿 = 10000万
+constexpr std::uint64_t kWan = 10'000;
+constexpr double kLargestScaled = 1.8e19;  // below 2^64
 constexpr std::string_view kYiSign = "亿";
 constexpr std::string_view kWanSign = "万";
 constexpr std::string_view kLiangSign = "两";
@@ -139,12 +140,14 @@ std::optional<std::int64_t> ParseSingle(std::string_view text) {
 // unit before it: "1956万9365两", "1亿2000万", "1亿0万5两".
 std::optional<std::int64_t> ParseWindowForm(std::string_view text) {
   constexpr std::array<std::pair<std::string_view, std::int64_t>, 3> kSigns{
-      {{kYiSign, kYi}, {kWanSign, 10'000}, {kLiangSign, 1}}};
+      {{kYiSign, static_cast<std::int64_t>(kYi)}, {kWanSign, static_cast<std::int64_t>(kWan)}, {kLiangSign, 1}}};
   if (text.empty()) return std::nullopt;
   std::int64_t total = 0;
   std::int64_t ceiling = std::numeric_limits<std::int64_t>::max();
   std::size_t next = 0;  // units before kSigns[next] are used up
   while (!text.empty()) {
+    // "1万两": a bare 两 after a larger unit, as reports write a round amount.
+    if (next > 0 && next < kSigns.size() && text == kLiangSign) break;
     const std::string_view digits = TakeDigits(text);
     std::size_t u = next;
     while (u < kSigns.size() && !text.starts_with(kSigns[u].first)) ++u;
@@ -160,32 +163,9 @@ std::optional<std::int64_t> ParseWindowForm(std::string_view text) {
   return total;
 }
 
-}  // namespace
-
-std::string MoneyFigure(std::int64_t amount) {
-  if (amount < kYi) return AmountText(amount);
-  return std::to_string(amount / kYi) + std::string(kYiSign) + AmountText(amount % kYi);
-}
-
-std::string MoneyMeanFigure(double amount) {
-  constexpr double kTenths = 10.0;
-  const double tenths = std::round(amount * kTenths);
-  if (!std::isfinite(amount) || amount < 0 ||
-      tenths >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) {
-    throw std::invalid_argument("no money figure for this amount");
-  }
-  const auto whole = static_cast<std::int64_t>(tenths);
-  std::string text = MoneyFigure(whole / 10);
-  text.insert(text.size() - kLiangSign.size(), "." + std::to_string(whole % 10));
-  return text;
-}
-
-std::string GroupedNumber(std::int64_t value) {
-  // The magnitude as unsigned, so that the lowest value has one too.
-  const std::uint64_t magnitude =
-      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  const std::string digits = std::to_string(magnitude);
-  std::string text = value < 0 ? "-" : "";
+// Digits in groups of three.
+std::string GroupedDigits(const std::string& digits) {
+  std::string text;
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % kGroup == 0) text += ',';
     text += digits[i];
@@ -193,19 +173,73 @@ std::string GroupedNumber(std::int64_t value) {
   return text;
 }
 
-std::string GroupedDecimal(double value, int decimals) {
-  char plain[64];
-  std::snprintf(plain, sizeof plain, "%.*f", decimals, value);
-  std::string_view text(plain);
-  const bool negative = text.starts_with('-');
-  if (negative) text.remove_prefix(1);
-  const std::size_t point = std::min(text.find('.'), text.size());
-  std::string grouped = negative ? "-" : "";
-  for (std::size_t i = 0; i < point; ++i) {
-    if (i > 0 && (point - i) % kGroup == 0) grouped += ',';
-    grouped += text[i];
-  }
-  return grouped + std::string(text.substr(point));
+// Four significant digits and a power of ten: "1.177×10^18".
+std::string PowerOfTen(double value) {
+  const int power = static_cast<int>(std::floor(std::log10(value)));
+  double mantissa = value / std::pow(10.0, power);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f×10^%d", mantissa, power);
+  return text;
+}
+
+// A value below kPowerOfTenFrom rounded to `decimals` decimals: the whole
+// part, and ".d" when some decimal is not zero (empty otherwise).
+struct Fixed {
+  std::uint64_t whole = 0;
+  std::string fraction;
+};
+
+Fixed ToFixed(double value, int decimals) {
+  const auto scale = static_cast<std::uint64_t>(std::pow(10.0, decimals));
+  const double rounded = std::round(value * static_cast<double>(scale));
+  // Decimals beyond what 64 bits hold are not worth writing at this size.
+  if (decimals > 0 && rounded >= kLargestScaled) return ToFixed(value, 0);
+  const auto scaled = static_cast<std::uint64_t>(rounded);
+  const std::uint64_t rest = scaled % scale;
+  Fixed fixed{scaled / scale, {}};
+  if (rest == 0) return fixed;
+  std::string digits = std::to_string(rest);
+  fixed.fraction = "." + std::string(static_cast<std::size_t>(decimals) - digits.size(), '0') + digits;
+  return fixed;
+}
+
+}  // namespace
+
+std::string MoneyText(double amount, int decimals) {
+  if (std::isnan(amount)) return "?" + std::string(kLiangSign);
+  if (amount < 0) return "-" + MoneyText(-amount, decimals);
+  if (amount >= kPowerOfTenFrom) return PowerOfTen(amount) + std::string(kLiangSign);
+  const Fixed fixed = ToFixed(amount, decimals);
+  const std::uint64_t yi = fixed.whole / kYi;
+  const std::uint64_t wan = fixed.whole % kYi / kWan;
+  const std::uint64_t liang = fixed.whole % kWan;
+  std::string text;
+  if (yi > 0) text += GroupedDigits(std::to_string(yi)) + std::string(kYiSign);
+  if (wan > 0) text += std::to_string(wan) + std::string(kWanSign);
+  // The 两 part stands when it is not zero, or when nothing else does.
+  if (liang > 0 || !fixed.fraction.empty() || text.empty())
+    text += std::to_string(liang) + fixed.fraction;
+  return text + std::string(kLiangSign);
+}
+
+std::string MarginText(double amount, int decimals) { return "±" + MoneyText(amount, decimals); }
+
+std::string CountText(double value, int decimals) {
+  if (std::isnan(value)) return "?";
+  if (value < 0) return "-" + CountText(-value, decimals);
+  if (value >= kPowerOfTenFrom) return PowerOfTen(value);
+  const Fixed fixed = ToFixed(value, decimals);
+  std::string fraction = fixed.fraction;
+  // Counts keep their decimals, zeros included: a mean of 180.0 attempts.
+  if (fraction.empty() && decimals > 0) fraction = "." + std::string(static_cast<std::size_t>(decimals), '0');
+  return GroupedDigits(std::to_string(fixed.whole)) + fraction;
+}
+
+std::string GroupedNumber(std::int64_t value) {
+  // The magnitude as unsigned, so that the lowest value has one too.
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  return (value < 0 ? "-" : "") + GroupedDigits(std::to_string(magnitude));
 }
 
 std::optional<std::int64_t> ParseMoney(std::string_view text) {
@@ -213,4 +247,4 @@ std::optional<std::int64_t> ParseMoney(std::string_view text) {
   return ParseWindowForm(text);
 }
 
-}  // namespace korvane::lab
+}  // namespace korvane::report

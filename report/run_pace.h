@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace korvane::lab {
+namespace korvane::report {
 
 // Seconds a whole run of `total` weapons should take, judged from `done`
 // weapons finished `elapsed` seconds after the start on `threads` threads.
@@ -24,4 +24,4 @@ std::string DurationText(double seconds);
 // The rate and time left are left out until a weapon has finished.
 std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsed);
 
-}  // namespace korvane::lab
+}  // namespace korvane::report

@@ -1,11 +1,11 @@
-#include "lab/run_pace.h"
+#include "report/run_pace.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "lab/money_text.h"
+#include "report/money_text.h"
 
-namespace korvane::lab {
+namespace korvane::report {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsed) 
   return line;
 }
 
-}  // namespace korvane::lab
+}  // namespace korvane::report

@@ -1,25 +1,18 @@
-#include "lab/plot/cost_chart.h"
+#include "report/plot/cost_chart.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QtGlobal>
 #include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
-namespace korvane::lab {
+namespace korvane::report {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using lab::MakeHistogram;
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
   std::uint32_t v = 0;
@@ -36,13 +29,9 @@ CostChartData Data() {
   return {MakeHistogram(money, 40), 800, std::nullopt, {}};
 }
 
-fs::path TempFile(const std::string& name) { return fs::temp_directory_path() / name; }
 
 TEST(CostChartTest, WritesAFullSizePngWithContent) {
-  const auto path = TempFile("korvane_cost_chart_test.png");
-  WriteCostChart(Data(), Text(), path.string());
-  const std::string png = ReadAll(path);
-  fs::remove(path);
+  const std::string png = RenderCostChart(Data(), Text(), ChartFormat::Png);
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   EXPECT_EQ(BigEndian(png, 16), 1200u);  // IHDR width
@@ -55,6 +44,7 @@ struct SvgCase {
   std::string name;
   std::optional<std::int64_t> budget;
   bool exact;
+  bool simulated = true;
 };
 
 void PrintTo(const SvgCase& c, std::ostream* os) { *os << c.name; }
@@ -62,60 +52,72 @@ void PrintTo(const SvgCase& c, std::ostream* os) { *os << c.name; }
 class CostChartSvgTest : public ::testing::TestWithParam<SvgCase> {};
 
 // An SVG keeps its legend as text, so the curves and lines drawn can be read
-// back: the budget line and the exact curve appear exactly when given.
-TEST_P(CostChartSvgTest, DrawsTheBudgetAndTheExactCurveWhenGiven) {
+// back: the budget line, the simulated and the exact curve appear exactly
+// when given, and an exact curve that stops short says how far it goes.
+TEST_P(CostChartSvgTest, DrawsTheBudgetAndTheCurvesWhenGiven) {
   const SvgCase& c = GetParam();
-  CostChartData data = Data();
+  CostChartData data = c.simulated ? Data() : CostChartData{};
   data.budget = c.budget;
   if (c.exact) data.exact = {{5491, 0.0}, {200000, 0.3}, {5000000, 0.6}};
-  const auto path = TempFile("korvane_cost_chart_test_" + c.name + ".SVG");
-  WriteCostChart(data, Text(), path.string());
-  const std::string svg = ReadAll(path);
-  fs::remove(path);
+  const std::string svg = RenderCostChart(data, Text(), ChartFormat::Svg);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("viewBox=\"0 0 1200 700\""), std::string::npos);
-  EXPECT_NE(svg.find("% of all weapons"), std::string::npos);
-  // Qt writes a text run per script: "budget 600", then "万", "0", "两".
+  EXPECT_EQ(svg.find("% of all weapons") != std::string::npos, c.simulated);
+  // Qt writes a text run per script: "budget 600", then "万", "两".
   EXPECT_EQ(svg.find(">budget 600<") != std::string::npos, c.budget.has_value());
-  EXPECT_EQ(svg.find("exact: reached it within") != std::string::npos, c.exact);
+  EXPECT_EQ(svg.find(">exact ") != std::string::npos, c.exact);
+  EXPECT_EQ(svg.find("worked out to 60.00 %") != std::string::npos, c.exact) << svg.substr(svg.find("exact:"), 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, CostChartSvgTest,
                          ::testing::Values(SvgCase{"Plain", std::nullopt, false},
                                            SvgCase{"Budget", 6'000'000, false},
                                            SvgCase{"Exact", std::nullopt, true},
-                                           SvgCase{"BudgetAndExact", 6'000'000, true}),
+                                           SvgCase{"BudgetAndExact", 6'000'000, true},
+                                           SvgCase{"ExactAlone", std::nullopt, true, false},
+                                           SvgCase{"ExactAloneWithBudget", 6'000'000, true, false}),
                          [](const auto& p) { return p.param.name; });
+
+// Weapons that all paid the same fall in one bin of no width; it must still
+// be drawn as a bar.
+TEST(CostChartTest, DrawsABarForWeaponsThatAllPaidTheSame) {
+  const CostChartData same{MakeHistogram({54910, 54910, 54910}, 60), 3, std::nullopt, {}};
+  const std::string png = RenderCostChart(same, Text(), ChartFormat::Png);
+  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(png.data()),
+                                        static_cast<int>(png.size()), "PNG");
+  ASSERT_FALSE(image.isNull());
+  // The bars' steel blue, drawn at alpha 200 on white.
+  const QColor bar(110, 157, 196);
+  int barPixels = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const int off = std::abs(c.red() - bar.red()) + std::abs(c.green() - bar.green()) +
+                      std::abs(c.blue() - bar.blue());
+      barPixels += off < 12;
+    }
+  }
+  EXPECT_GT(barPixels, 500);
+}
 
 struct RefusalCase {
   std::string name;
   CostChartData data;
-  std::string path;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class CostChartRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
-// Each refusal throws and leaves no file behind.
-TEST_P(CostChartRefusalTest, ThrowsAndWritesNothing) {
-  const RefusalCase& c = GetParam();
-  EXPECT_ANY_THROW(WriteCostChart(c.data, Text(), c.path));
-  EXPECT_FALSE(fs::exists(c.path));
+TEST_P(CostChartRefusalTest, Throws) {
+  EXPECT_ANY_THROW(RenderCostChart(GetParam().data, Text(), ChartFormat::Png));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, CostChartRefusalTest,
-    ::testing::Values(RefusalCase{"EmptyHistogram",
-                                  {Histogram{}, 10, std::nullopt, {}},
-                                  "/tmp/korvane-never.png"},
+    ::testing::Values(RefusalCase{"NothingToDraw", {Histogram{}, 10, std::nullopt, {}}},
                       RefusalCase{"MoreCountedThanWeapons",
-                                  {MakeHistogram({1, 2, 3}, 3), 2, std::nullopt, {}},
-                                  "/tmp/korvane-never.png"},
-                      RefusalCase{"JpegName", Data(), "/tmp/korvane-never.jpg"},
-                      RefusalCase{"NoEnding", Data(), "/tmp/korvane-never"},
-                      RefusalCase{"UnwritablePng", Data(), "/nonexistent-dir/chart.png"},
-                      RefusalCase{"UnwritableSvg", Data(), "/nonexistent-dir/chart.svg"}),
+                                  {MakeHistogram({1, 2, 3}, 3), 2, std::nullopt, {}}}),
     [](const auto& p) { return p.param.name; });
 
 TEST(ChartFormatTest, FollowsTheNamesEnding) {
@@ -132,7 +134,7 @@ void SilentHandler(QtMsgType, const QMessageLogContext&, const QString&) {}
 struct StateCase {
   std::string name;
   std::optional<std::string> platform;  // QT_QPA_PLATFORM before the call
-  std::string path;
+  bool throws;
 };
 
 void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
@@ -150,10 +152,9 @@ TEST_P(CostChartStateTest, PutsThePlatformAndMessageHandlerBack) {
   }
   const QtMessageHandler before = qInstallMessageHandler(SilentHandler);
   try {
-    WriteCostChart(Data(), Text(), c.path);
+    RenderCostChart(c.throws ? CostChartData{} : Data(), Text(), ChartFormat::Svg);
   } catch (const std::exception&) {
   }
-  fs::remove(c.path);
   EXPECT_EQ(qInstallMessageHandler(before), &SilentHandler);
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   EXPECT_EQ(platform ? std::optional<std::string>(platform) : std::nullopt, c.platform);
@@ -162,11 +163,11 @@ TEST_P(CostChartStateTest, PutsThePlatformAndMessageHandlerBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, CostChartStateTest,
-    ::testing::Values(StateCase{"UnsetWritten", std::nullopt, "/tmp/korvane_state_test.png"},
-                      StateCase{"SetWritten", "offscreen", "/tmp/korvane_state_test.svg"},
-                      StateCase{"UnsetThrown", std::nullopt, "/nonexistent-dir/chart.png"},
-                      StateCase{"SetThrown", "offscreen", "/nonexistent-dir/chart.svg"}),
+    ::testing::Values(StateCase{"UnsetDrawn", std::nullopt, false},
+                      StateCase{"SetDrawn", "offscreen", false},
+                      StateCase{"UnsetThrown", std::nullopt, true},
+                      StateCase{"SetThrown", "offscreen", true}),
     [](const auto& p) { return p.param.name; });
 
 }  // namespace
-}  // namespace korvane::lab
+}  // namespace korvane::report

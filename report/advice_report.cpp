@@ -1,0 +1,47 @@
+#include "report/advice_report.h"
+
+namespace korvane::report {
+
+namespace {
+
+Json Expected(double money, double attempts) { return {{"money", money}, {"attempts", attempts}}; }
+
+Json Slots(const WeaponState& weapon, const lab::Decision& d) {
+  Json slots = Json::array();
+  if (!d.revert) return slots;
+  const KeptSet kept = lab::SlotsForMix(weapon, d.keep);
+  for (int i = 0; i < weapon.starLevel; ++i) {
+    if (kept.test(static_cast<std::size_t>(i))) slots.push_back(i);
+  }
+  return slots;
+}
+
+Json Move(const WeaponState& weapon, const lab::Decision& d, const lab::CostVector& cost) {
+  constexpr std::size_t kMoney = 0, kAttempts = 1;
+  return {{"action", d.revert ? "revert" : "enhance"},
+          {"keep", Slots(weapon, d)},
+          {"expected", Expected(cost[kMoney], cost[kAttempts])}};
+}
+
+}  // namespace
+
+Json AdviceJson(const lab::Goal& goal, const WeaponState& weapon, const lab::Advice& a) {
+  Json j{{"goal", lab::GoalName(goal)}};
+  if (a.done) {
+    j["action"] = "done";
+    j["keep"] = Json::array();
+    j["expected"] = Expected(0, 0);
+    j["alternatives"] = Json::array();
+    return j;
+  }
+  const Json best = Move(weapon, a.best, a.expected);
+  j["action"] = best["action"];
+  j["keep"] = best["keep"];
+  j["expected"] = best["expected"];
+  j["alternatives"] = Json::array();
+  if (a.goOn) j["alternatives"].push_back(Move(weapon, {}, *a.goOn));
+  j["alternatives"].push_back(Move(weapon, a.bestRevert, a.revert));
+  return j;
+}
+
+}  // namespace korvane::report

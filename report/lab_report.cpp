@@ -1,0 +1,175 @@
+#include "report/lab_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "lab/monte_carlo.h"
+#include "lab/optimal.h"
+#include "report/cost_table.h"
+#include "report/money_text.h"
+#include "report/percentiles.h"
+
+namespace korvane::report {
+
+namespace {
+
+using lab::LabSummary;
+using lab::Summary;
+
+constexpr double kPercent = 100.0;
+
+Json SummaryJson(const std::optional<Summary>& s) {
+  Json j;
+  j["mean"] = s ? Json(s->mean) : Json(nullptr);
+  j["ci95"] = s ? Json::array({s->ci95.low, s->ci95.high}) : Json(nullptr);
+  for (std::size_t i = 0; i < lab::kReportedCount; ++i)
+    j[PercentileKey(lab::kReportedPercentiles[i])] = s ? Json(s->percentiles[i]) : Json(nullptr);
+  j["max"] = s ? Json(s->max) : Json(nullptr);
+  return j;
+}
+
+// A whole amount read off an exact distribution, or null beyond it.
+Json Rounded(const std::optional<double>& value) {
+  return value ? Json(std::llround(*value)) : Json(nullptr);
+}
+
+Json PercentilesJson(const lab::PaidDistribution& d) {
+  Json j;
+  for (double q : lab::kReportedPercentiles) j[PercentileKey(q)] = Rounded(d.Percentile(q));
+  return j;
+}
+
+Json ExactJson(const LabRun& run) {
+  const lab::ExactResult& e = *run.exact;
+  Json j{{"money", e.money}, {"attempts", e.attempts}, {"reverts", e.reverts}};
+  const lab::ExactDistributions* d = run.distributions;
+  if (!d) return j;
+  j["moneyRelativeError"] = lab::kMoneyTickError;
+  j["percentiles"] = {{"money", PercentilesJson(d->money)}, {"attempts", PercentilesJson(d->attempts)}};
+  if (run.budget) j["withinBudget"] = OrNull(d->money.KnownWithin(static_cast<double>(*run.budget)));
+  if (run.chance)
+    j["budgetForChance"] = {{"chance", *run.chance}, {"money", Rounded(d->money.Percentile(*run.chance))}};
+  return j;
+}
+
+std::string Percent(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f %%", kPercent * share);
+  return text;
+}
+
+void OutcomeLines(std::ostream& out, const LabRun& run) {
+  const LabSummary& s = run.summary;
+  out << "reached the goal: " << GroupedNumber(s.reached) << " of " << GroupedNumber(s.trials)
+      << " weapons";
+  if (s.successRate && s.successRate95) {
+    out << ", " << Percent(*s.successRate) << " (95 % confidence: " << Percent(s.successRate95->low)
+        << " to " << Percent(s.successRate95->high) << ')';
+  }
+  out << '\n';
+  if (s.overBudget) out << "stopped by the budget: " << GroupedNumber(s.overBudget) << '\n';
+  if (s.attemptCap) {
+    out << "stopped at " << GroupedNumber(run.maxAttempts)
+        << " attempts: " << GroupedNumber(s.attemptCap) << '\n';
+  }
+}
+
+// The chances the run asked about, from the exact money distribution.
+void ExactChanceLines(std::ostream& out, const LabRun& run) {
+  const lab::PaidDistribution& money = run.distributions->money;
+  const char* beyond = "beyond what was worked out";
+  if (run.budget) {
+    const auto within = money.KnownWithin(static_cast<double>(*run.budget));
+    out << "exact chance of reaching the goal within " << MoneyText(static_cast<double>(*run.budget))
+        << ": " << (within ? Percent(*within) : beyond) << '\n';
+  }
+  if (run.chance) {
+    const auto budget = money.Percentile(*run.chance);
+    out << "exact budget that reaches the goal with a " << Percent(*run.chance)
+        << " chance: " << (budget ? MoneyText(*budget) : beyond) << '\n';
+  }
+}
+
+void HeaderLines(std::ostream& out, const LabRun& run) {
+  if (run.partial) {
+    out << "partial: stopped by Ctrl-C after " << GroupedNumber(run.summary.trials) << " of "
+        << GroupedNumber(run.requestedTrials) << " weapons; the figures cover those only\n";
+  }
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f s", run.seconds);
+  out << lab::GoalName(run.goal) << ", keep " << run.strategy << ": "
+      << GroupedNumber(run.summary.trials) << " weapons, seed " << run.seed << ", " << run.threads
+      << " threads, " << seconds << '\n';
+  if (run.budget) out << "budget: " << MoneyText(static_cast<double>(*run.budget)) << " per weapon\n";
+}
+
+}  // namespace
+
+Json LabJson(const LabRun& run) {
+  const LabSummary& s = run.summary;
+  Json j{{"goal", lab::GoalName(run.goal)},
+         {"keep", run.strategy},
+         {"trials", s.trials},
+         {"requestedTrials", run.requestedTrials},
+         {"partial", run.partial},
+         {"seed", run.seed},
+         {"threads", run.threads},
+         {"budget", OrNull(run.budget)},
+         {"reached", s.reached},
+         {"overBudget", s.overBudget},
+         {"attemptCap", s.attemptCap},
+         {"successRate", OrNull(s.successRate)}};
+  j["successRateCi95"] = s.successRate95
+                             ? Json::array({s.successRate95->low, s.successRate95->high})
+                             : Json(nullptr);
+  j["money"] = SummaryJson(s.money);
+  j["attempts"] = SummaryJson(s.attempts);
+  j["reverts"] = SummaryJson(s.reverts);
+  if (run.exact) j["exact"] = ExactJson(run);
+  return j;
+}
+
+std::string LabText(const LabRun& run) {
+  std::ostringstream out;
+  HeaderLines(out, run);
+  if (run.requestedTrials == 0) {
+    out << "no weapon simulated (--trials 0): the exact figures alone\n";
+  } else {
+    OutcomeLines(out, run);
+  }
+  if (!run.summary.money && !run.exact) {
+    out << "\nwhat reaching the goal cost: none, as no weapon reached it\n";
+    return out.str();
+  }
+  const lab::ExactResult* exact = run.exact ? &*run.exact : nullptr;
+  out << "\nwhat reaching the goal cost:\n" << RenderCostTable(CostRows(run.summary, exact, run.distributions));
+  if (exact) {
+    out << "exact: the exact engine's figures for this goal and keep rule"
+        << (run.budget ? ", without the budget" : "");
+    if (run.distributions) out << "; exact money percentiles within " << lab::kMoneyTickError * kPercent << " %";
+    out << '\n';
+  }
+  if (run.distributions) ExactChanceLines(out, run);
+  return out.str();
+}
+
+void WriteTrialsCsv(std::ostream& csv, std::uint64_t seed,
+                    const std::vector<lab::TrialRecord>& records) {
+  static constexpr const char* kEnds[] = {"reached", "budget", "cap"};
+  csv << "trial,generatorSeed,end,money,attempts,reverts\n";
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!records[i].Finished()) continue;
+    const lab::TrialResult r = records[i].Result();
+    csv << i << ',' << lab::TrialSeed(seed, i) << ',' << kEnds[static_cast<int>(r.end)] << ','
+        << r.money << ',' << r.attempts << ',' << r.reverts << '\n';
+  }
+}
+
+std::string OutOfReachLine(const lab::Goal& goal, double expectedMoney, const std::string& strategy) {
+  if (!(expectedMoney > lab::kOutOfReachMoney)) return {};
+  return lab::GoalName(goal) + " costs about " + MoneyText(expectedMoney) + " on average under " +
+         strategy + ": practically out of reach (more than " + MoneyText(lab::kOutOfReachMoney) + ")";
+}
+
+}  // namespace korvane::report

@@ -1,0 +1,67 @@
+#include "sim/advise_run.h"
+
+#include <unistd.h>
+
+#include "lab/optimal.h"
+#include "report/advice_report.h"
+#include "report/lab_report.h"
+#include "sim/play_script.h"
+
+namespace korvane {
+
+namespace {
+
+using namespace lab;
+
+constexpr int kPercent = 100;
+
+OptimalPlan Solve(const Goal& goal, std::ostream& err) {
+  const bool shown = isatty(STDERR_FILENO) != 0;
+  OptimalPlan plan = Optimise(goal, [&](int round, double share) {
+    if (shown)
+      err << "\rsolving " << GoalName(goal) << ": round " << round << ", "
+          << static_cast<int>(kPercent * share) << " %   " << std::flush;
+    return true;
+  });
+  if (shown) err << "\r\x1b[K" << std::flush;
+  return plan;
+}
+
+int Finish(const Goal& goal, const ScriptRunner& runner, int status, std::ostream& out,
+           std::ostream& err) {
+  if (!runner.Handlers().HasWeapon()) {
+    err << "korvane-sim advise: the script rolls no weapon: start it with 'roll'\n";
+    return ExitCode(ExitStatus::Failure);
+  }
+  const WeaponState& weapon = runner.Handlers().Weapon();
+  const Advice advice = Solve(goal, err).Advise(weapon);
+  constexpr std::size_t kMoney = 0;
+  const std::string warning = report::OutOfReachLine(goal, advice.expected[kMoney], "best play from here");
+  if (!warning.empty()) err << "korvane-sim advise: " << warning << '\n';
+  out << report::AdviceJson(goal, weapon, advice).dump() << '\n';
+  return status;
+}
+
+}  // namespace
+
+ExitStatus RunAdvise(const AdviseRequest& o, std::ostream& out, std::ostream& err) {
+  if (!DependsOnGradesOnly(o.goal)) {
+    err << "korvane-sim advise: " << GoalName(o.goal)
+        << " weighs bonuses; best play is worked out for gold:K and silver:N goals only\n";
+    return ExitStatus::Usage;
+  }
+  const ScriptRunner::AnswerSink answers = [&](const ScriptRunner::Json& answer) {
+    if (o.echo) err << answer.dump() << '\n';
+    if (!answer["ok"].get<bool>()) {
+      err << "korvane-sim advise: '" << answer["cmd"].get<std::string>()
+          << "': " << answer["error"].get<std::string>() << '\n';
+    }
+    return true;
+  };
+  const int status = PlayScript(o.script, o.assets, answers, [&](const ScriptRunner& runner, int s) {
+    return Finish(o.goal, runner, s, out, err);
+  });
+  return static_cast<ExitStatus>(status);
+}
+
+}  // namespace korvane

@@ -1,0 +1,30 @@
+#pragma once
+
+// korvane-sim advise, behind its options: plays a script, then advises the
+// weapon it leaves under best play.
+
+#include <ostream>
+#include <string>
+
+#include "lab/goal.h"
+#include "sim/exit_status.h"
+
+namespace korvane {
+
+struct AdviseRequest {
+  lab::Goal goal;
+  std::string script;  // empty or "-": standard input
+  std::string assets;  // empty: found beside the program
+  bool echo = false;   // each command's answer to `err` as well
+};
+
+// Plays the script as `play` does, keeping no answer: each one is written to
+// `err` (with echo) and a failed one is named on `err` as it comes, so memory
+// does not grow with the script. Then writes the advice for the weapon left
+// as one JSON line to `out`, and a warning on `err` when the goal is out of
+// reach from there. Ends in Usage for a bonus goal or a script that is a
+// folder or cannot be read, Failure when a command failed or no weapon was
+// rolled.
+ExitStatus RunAdvise(const AdviseRequest& request, std::ostream& out, std::ostream& err);
+
+}  // namespace korvane

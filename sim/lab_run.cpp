@@ -1,0 +1,194 @@
+#include "sim/lab_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "common/staged_file.h"
+#include "lab/distribution.h"
+#include "lab/monte_carlo.h"
+#include "lab/statistics.h"
+#include "lab/strategies.h"
+#include "report/lab_report.h"
+#include "report/money_text.h"
+#include "report/plot/cost_chart.h"
+#include "report/run_pace.h"
+#include "sim/run_control.h"
+
+namespace korvane {
+
+namespace {
+
+using namespace lab;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kHistogramBins = 60;
+// Points of an exact cumulative curve on the chart: smooth at any size.
+constexpr std::size_t kExactCurvePoints = 1500;
+constexpr double kMoneyAxisScale = 10'000.0;  // the chart's money axis counts 万两
+constexpr double kDefaultChance = 0.99;       // the exact mass is carried at least this far
+constexpr const char* kStandardOutput = "-";
+
+struct RunOutcome {
+  std::vector<TrialRecord> records;  // unfinished ones when stopped early
+  StopReason reason = StopReason::None;
+  double estimate = 0;
+  double seconds = 0;
+};
+
+RunOutcome RunWeapons(const LabRequest& o, const Strategy& st, const LabStreams& io) {
+  RunOutcome out;
+  out.records.resize(static_cast<std::size_t>(o.trials));
+  RunStatus status;
+  const auto start = Clock::now();
+  {
+    const InterruptGuard interrupt;
+    // Threads beyond the cores do not make the run faster.
+    const WatchOptions watch{o.trials, std::min(o.threads, Cores()), o.force, io.progress};
+    const RunWatcher watcher(status, interrupt, watch, io.err);
+    RunTrialsTo(
+        st, o.seed, o.trials, o.threads,
+        [&](std::int64_t i, const TrialResult& r) {
+          out.records[static_cast<std::size_t>(i)] = TrialRecord(r);
+          status.done.fetch_add(1, std::memory_order_relaxed);
+        },
+        &status.stop);
+  }
+  out.reason = status.reason;
+  out.estimate = status.estimate;
+  out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return out;
+}
+
+ExitStatus RefuseLongRun(const LabRequest& o, const RunOutcome& run, std::ostream& err) {
+  err << "korvane-sim lab: this run would take about " << report::DurationText(run.estimate) << " ("
+      << report::GroupedNumber(o.trials) << " weapons on " << o.threads
+      << " threads, judged from its first " << report::DurationText(run.seconds)
+      << "); ask for fewer --trials or a lower --max-attempts, or add --force to run it anyway\n";
+  return ExitStatus::Usage;
+}
+
+// Why an output file cannot be written, judged before the run so that a long
+// run does not fail at its end. Nothing is created.
+std::optional<std::string> OutputRefusal(const LabRequest& o) {
+  for (const std::string& path : {o.csv, o.plot}) {
+    if (path.empty() || path == kStandardOutput) continue;
+    if (auto refusal = CheckReplaceable(path)) return refusal;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> WriteCsv(const LabRequest& o, const std::vector<TrialRecord>& records,
+                                    std::ostream& out) {
+  const FileWriter write = [&](std::ostream& csv) { report::WriteTrialsCsv(csv, o.seed, records); };
+  if (o.csv != kStandardOutput) return ReplaceFile(o.csv, write);
+  write(out);
+  return std::nullopt;
+}
+
+report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run,
+                                const LabSummary& summary, const ExactDistributions* dists) {
+  report::CostChartData chart{MoneyHistogram(run.records, kHistogramBins), summary.trials, o.budget, {}};
+  if (!dists) return chart;
+  const auto ticks = dists->money.ByTick().size();
+  const int step = std::max<int>(1, static_cast<int>(ticks / kExactCurvePoints));
+  for (const auto& [money, chance] : CumulativeMoney(dists->money, step)) chart.exact.push_back({money, chance});
+  return chart;
+}
+
+std::optional<std::string> WritePlot(const LabRequest& o, const std::string& strategy,
+                                     const report::CostChartData& data, const LabSummary& s) {
+  if (data.histogram.counts.empty() && data.exact.empty()) {
+    return "no weapon reached the goal and there is no exact curve: nothing to plot; '" + o.plot +
+           "' left as it was";
+  }
+  report::ChartText text;
+  text.title = "Money to reach " + GoalName(o.goal) + " (keep " + strategy + "): " +
+               report::GroupedNumber(s.reached) + " of " + report::GroupedNumber(s.trials) +
+               " weapons reached it";
+  text.xTitle = "money spent (万两)";
+  text.xScale = kMoneyAxisScale;
+  return ReplaceFile(o.plot, report::RenderCostChart(data, text, *report::ChartFormatOf(o.plot)));
+}
+
+// The exact distributions, unless the goal is out of reach under this
+// strategy (they would take ages and every figure is beyond a player).
+std::optional<ExactDistributions> Distributions(const LabRequest& o, const PlannedStrategy& planned,
+                                                std::ostream& err) {
+  if (!o.exact) return std::nullopt;
+  const std::string warning = report::OutOfReachLine(o.goal, planned.exact->money, o.keep);
+  if (!warning.empty()) {
+    err << "korvane-sim lab: " << warning << "; its exact percentiles are not worked out\n";
+    return std::nullopt;
+  }
+  const double budget = o.budget ? static_cast<double>(*o.budget) : 0.0;
+  return DistributionsOf(o.goal, *PolicyOf(planned.strategy),
+                         {std::max(kDefaultChance, o.chance.value_or(0)), budget});
+}
+
+struct Finished {
+  RunOutcome run;
+  const PlannedStrategy* planned;
+  const ExactDistributions* dists;
+};
+
+// The report, then the files: takes the run's records and lets go of them
+// before the chart, whose drawing library would otherwise add its memory.
+ExitStatus Report(const LabRequest& o, Finished f, const LabStreams& io) {
+  report::LabRun view{o.goal, StrategyName(f.planned->strategy), o.trials, o.seed, o.threads,
+                      f.run.seconds, f.run.reason == StopReason::Interrupted, o.budget,
+                      o.maxAttempts, o.chance, SummarizeTrials(f.run.records), f.planned->exact, f.dists};
+  if (o.json) {
+    io.out << report::LabJson(view).dump() << '\n';
+  } else {
+    io.out << report::LabText(view);
+  }
+  io.out.flush();
+  std::optional<std::string> failure;
+  if (!o.csv.empty()) failure = WriteCsv(o, f.run.records, io.out);
+  if (!failure && !o.plot.empty()) {
+    const report::CostChartData chart = ChartData(o, f.run, view.summary, f.dists);
+    std::vector<TrialRecord>().swap(f.run.records);
+    failure = WritePlot(o, view.strategy, chart, view.summary);
+  }
+  if (failure) {
+    io.err << "korvane-sim lab: " << *failure << '\n';
+    return ExitStatus::Failure;
+  }
+  return view.partial ? ExitStatus::Failure : ExitStatus::Success;
+}
+
+}  // namespace
+
+std::optional<std::string> LabRefusal(const LabRequest& o) {
+  if ((o.exact || o.keep == kOptimalName) && !DependsOnGradesOnly(o.goal)) {
+    return "--exact, --compare and --keep optimal cover the goals gold:K and silver:N; " +
+           GoalName(o.goal) + " depends on bonuses";
+  }
+  if (o.chance && !o.exact) return "--chance needs --exact";
+  if (o.chance && !(*o.chance > 0 && *o.chance < 1)) return "--chance must lie between 0 and 1";
+  if (o.trials == 0 && !o.exact) return "--trials 0 simulates nothing: add --exact or --compare";
+  if (o.trials < 0 || o.trials > kMostLabTrials) return "--trials must be 0 to 20,000,000";
+  return std::nullopt;
+}
+
+ExitStatus RunLab(const LabRequest& o, const LabStreams& io) {
+  if (const auto refusal = LabRefusal(o)) {
+    io.err << "korvane-sim lab: " << *refusal << '\n';
+    return ExitStatus::Usage;
+  }
+  if (const auto refusal = OutputRefusal(o)) {
+    io.err << "korvane-sim lab: " << *refusal << '\n';
+    return ExitStatus::Failure;
+  }
+  PlannedStrategy planned = PlanStrategy(o.goal, o.keep, o.exact);
+  planned.strategy.budget = o.budget;
+  planned.strategy.maxAttempts = o.maxAttempts;
+  RunOutcome run = RunWeapons(o, planned.strategy, io);
+  if (run.reason == StopReason::TooLong) return RefuseLongRun(o, run, io.err);
+  const std::optional<ExactDistributions> dists = Distributions(o, planned, io.err);
+  return Report(o, {std::move(run), &planned, dists ? &*dists : nullptr}, io);
+}
+
+}  // namespace korvane

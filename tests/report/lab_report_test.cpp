@@ -1,0 +1,75 @@
+#include "report/lab_report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace korvane::report {
+namespace {
+
+using lab::TrialResult;
+using E = TrialResult::End;
+
+LabRun RunOf(const std::vector<TrialResult>& weapons) {
+  LabRun run;
+  run.goal = {lab::Goal::Kind::GoldStars, 1};
+  run.strategy = "gold";
+  run.requestedTrials = static_cast<std::int64_t>(weapons.size());
+  run.maxAttempts = 1000;
+  run.summary = lab::SummarizeTrials(weapons);
+  return run;
+}
+
+std::string Keys(const Json& j) {
+  std::string keys;
+  for (const auto& [key, value] : j.items()) keys += key + ",";
+  return keys;
+}
+
+TEST(LabReportTest, JsonKeysInTheirDocumentedOrder) {
+  LabRun run = RunOf({{E::Reached, 19'569'365, 995, 149}});
+  run.exact = lab::ExactResult{19'559'364.9, 994.7, 149.1};
+  const Json j = LabJson(run);
+  EXPECT_EQ(Keys(j),
+            "goal,keep,trials,requestedTrials,partial,seed,threads,budget,reached,overBudget,"
+            "attemptCap,successRate,successRateCi95,money,attempts,reverts,exact,");
+  EXPECT_EQ(Keys(j["money"]), "mean,ci95,p50,p75,p90,p95,p99,max,");
+  EXPECT_EQ(Keys(j["exact"]), "money,attempts,reverts,");
+}
+
+// Nobody reached the goal: null figures, never zeros, and the text says so.
+TEST(LabReportTest, NullsAndNoneWhenNoWeaponReachedTheGoal) {
+  LabRun run = RunOf({{E::OverBudget, 5000, 0, 0}});
+  run.budget = 5490;
+  const Json j = LabJson(run);
+  for (const char* key : {"mean", "ci95", "p50", "p99", "max"}) EXPECT_TRUE(j["money"][key].is_null()) << key;
+  EXPECT_EQ(j["budget"], 5490);
+  const std::string text = LabText(run);
+  EXPECT_NE(text.find("reached the goal: 0 of 1 weapons"), std::string::npos) << text;
+  EXPECT_NE(text.find("cost: none, as no weapon reached it"), std::string::npos) << text;
+  EXPECT_NE(text.find("budget: 5490两 per weapon"), std::string::npos) << text;
+}
+
+TEST(LabReportTest, CsvHasARowPerFinishedWeaponOnly) {
+  std::vector<lab::TrialRecord> records(3);
+  records[0] = lab::TrialRecord({E::Reached, 5491, 1, 0});
+  records[2] = lab::TrialRecord({E::AttemptCap, 27456, 9, 1});
+  std::ostringstream csv;
+  WriteTrialsCsv(csv, 7, records);
+  EXPECT_EQ(csv.str(), "trial,generatorSeed,end,money,attempts,reverts\n0," +
+                           std::to_string(lab::TrialSeed(7, 0)) + ",reached,5491,1,0\n2," +
+                           std::to_string(lab::TrialSeed(7, 2)) + ",cap,27456,9,1\n");
+}
+
+TEST(OutOfReachLineTest, OnlyBeyondWhatAPlayerCanPay) {
+  const lab::Goal gold8{lab::Goal::Kind::GoldStars, 8};
+  EXPECT_EQ(OutOfReachLine(gold8, 9.9e11, "optimal"), "");
+  const std::string line = OutOfReachLine(gold8, 1.2e16, "keep gold");
+  EXPECT_NE(line.find("gold:8 costs about 120,000,000亿两"), std::string::npos) << line;
+  EXPECT_NE(line.find("out of reach"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace korvane::report
