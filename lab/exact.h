@@ -6,21 +6,21 @@
 
 #include <stdexcept>
 
+#include "lab/cost.h"
 #include "lab/goal.h"
 #include "lab/keep_rule.h"
 
 namespace korvane::lab {
 
-struct ExactResult {
-  double money = 0;     // expected 两 from the roll to the goal
-  double attempts = 0;  // expected enhancement attempts
-  double reverts = 0;   // expected reverts
-};
+// The former name of an exact expected Cost, kept while the reports and the
+// command line move over to Cost.
+using ExactResult = Cost;
 
 // Grade-only goals (gold:K, silver:N), with any keep rule.
 bool ExactApplies(const Goal& goal, KeepRule keep);
 
-// Throws std::invalid_argument when ExactApplies is false.
-ExactResult SolveExact(const Goal& goal, KeepRule keep);
+// Expected money, attempts and reverts from the roll to the goal. Throws
+// std::invalid_argument when ExactApplies is false.
+Cost SolveExact(const Goal& goal, KeepRule keep);
 
 }  // namespace korvane::lab

@@ -25,7 +25,7 @@ struct AdviseOptions {
   bool echo = false;
 };
 
-Json Expected(const CostVector& c) { return {{"money", c[0]}, {"attempts", c[1]}}; }
+Json Expected(const Cost& c) { return {{"money", c.money}, {"attempts", c.attempts}}; }
 
 Json Slots(const WeaponState& weapon, const Decision& d) {
   Json slots = Json::array();
@@ -37,7 +37,7 @@ Json Slots(const WeaponState& weapon, const Decision& d) {
   return slots;
 }
 
-Json Move(const WeaponState& weapon, const Decision& d, const CostVector& cost) {
+Json Move(const WeaponState& weapon, const Decision& d, const Cost& cost) {
   return {{"action", d.revert ? "revert" : "enhance"}, {"keep", Slots(weapon, d)}, {"expected", Expected(cost)}};
 }
 
@@ -92,7 +92,7 @@ int Finish(const Goal& goal, const ScriptRunner& runner, int status) {
   const WeaponState& weapon = runner.Handlers().Weapon();
   const Advice advice = Solve(goal).Advise(weapon);
   if (OutOfReach(advice.expected))
-    std::cerr << "korvane-sim advise: " << GoalName(goal) << " costs about " << advice.expected[0]
+    std::cerr << "korvane-sim advise: " << GoalName(goal) << " costs about " << advice.expected.money
               << " 两 under best play from here: practically out of reach\n";
   std::cout << AdviceJson(goal, weapon, advice).dump() << '\n';
   return status;

@@ -54,12 +54,12 @@ class DistributionMeanTest : public ::testing::TestWithParam<MeanCase> {};
 TEST_P(DistributionMeanTest, MeanIsTheExactMean) {
   const Goal goal = *ParseGoal(GetParam().goal);
   const Policy policy = PolicyFor(goal, GetParam().keep);
-  const CostVector exact = EvaluatePolicy(goal, policy, ChainScope::FromRoll).At(0, 0);
+  const Cost exact = EvaluatePolicy(goal, policy, ChainScope::FromRoll).At(0, 0);
   const PaidDistribution attempts = AttemptsDistribution(goal, policy, kToTheEnd);
   const PaidDistribution money = MoneyDistribution(goal, policy, kToTheEnd);
   EXPECT_LT(attempts.Unresolved(), 1e-12);
-  EXPECT_NEAR(Mean(attempts), exact[1], 1e-9 * exact[1]);
-  EXPECT_NEAR(Mean(money), exact[0], kMoneyTickError * exact[0]);
+  EXPECT_NEAR(Mean(attempts), exact.attempts, 1e-9 * exact.attempts);
+  EXPECT_NEAR(Mean(money), exact.money, kMoneyTickError * exact.money);
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, DistributionMeanTest,

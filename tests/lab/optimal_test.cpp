@@ -21,16 +21,22 @@ constexpr double kClose = 1e-9;  // relative
 // every table (from luck 1950 on no result is ordinary).
 template <typename Values>
 double AttemptThen(int luck, const GradeMix& m, const Values& value) {
-  const GradeOdds o = ComputeGradeOdds(luck, m.gold);
-  double sum = EnhanceCost[m.Stars()];
-  const auto add = [&](double p, int luckAfter, const GradeMix& to) {
-    if (p > 0) sum += p * value(luckAfter, to);
-  };
-  add(o.Probability(StarGrade::Gold), o.luckAfter[3], {m.gold + 1, m.silver, m.other});
-  add(o.Probability(StarGrade::Silver), o.luckAfter[2], {m.gold, m.silver + 1, m.other});
-  add(o.Probability(StarGrade::Copper) + o.Probability(StarGrade::Iron), o.luckAfter[0],
-      {m.gold, m.silver, m.other + 1});
+  const Attempt attempt = AttemptFrom({luck, MixIndex(m)});
+  double sum = attempt.cost.money;
+  for (const Outcome& o : attempt.outcomes) {
+    if (o.chance > 0) sum += o.chance * value(o.next.luck, MixOfIndex(o.next.mix));
+  }
   return sum;
+}
+
+// The least money over going on (below eight stars) and every keep, each
+// followed by an attempt valued by `value`.
+template <typename Values>
+double LeastMoney(int luck, const GradeMix& m, const Values& value) {
+  double best = m.Stars() < kMaxStars ? AttemptThen(luck, m, value) : INFINITY;
+  for (const Keep& k : KeepsWithin(MixIndex(m)))
+    best = std::min(best, k.price.money + AttemptThen(luck, MixOfIndex(k.mix), value));
+  return best;
 }
 
 // Least expected money from every point by plain value iteration on the
@@ -45,12 +51,7 @@ class ValueIteration {
  private:
   static std::size_t Slot(int luck, int mix) { return static_cast<std::size_t>(luck) * kMixCount + mix; }
   double Best(int luck, const GradeMix& m) const {
-    const auto value = [this](int l, const GradeMix& to) { return At(l, to); };
-    double best = m.Stars() < kMaxStars ? AttemptThen(luck, m, value) : INFINITY;
-    for (int k = 0; k < kKeptMixCount; ++k) {
-      if (MixOfIndex(k).Within(m)) best = std::min(best, KeepPrice(MixOfIndex(k)) + AttemptThen(luck, MixOfIndex(k), value));
-    }
-    return best;
+    return LeastMoney(luck, m, [this](int l, const GradeMix& to) { return At(l, to); });
   }
   double Sweep() {
     double change = 0;
@@ -77,7 +78,7 @@ TEST_P(OptimalAgreesWithValueIterationTest, SameLeastMoneyAtEveryPoint) {
   for (int mix = 0; mix < kMixCount; ++mix) {
     for (int luck = 0; luck < kLuckLimit; ++luck) {
       const double want = vi.At(luck, MixOfIndex(mix));
-      ASSERT_NEAR(plan.Advise(luck, MixOfIndex(mix)).expected[0], want, kClose * want) << mix << ' ' << luck;
+      ASSERT_NEAR(plan.Advise(luck, MixOfIndex(mix)).expected.money, want, kClose * want) << mix << ' ' << luck;
     }
   }
 }
@@ -98,20 +99,15 @@ INSTANTIATE_TEST_SUITE_P(Goals, OptimalAgreesWithValueIterationTest,
 TEST(OptimalTest, SatisfiesTheBellmanEquationEverywhere) {
   const Goal goal = *ParseGoal("gold:2");
   const OptimalPlan plan = Optimise(goal);
-  const auto value = [&](int l, const GradeMix& m) { return plan.Advise(l, m).expected[0]; };
+  const auto value = [&](int l, const GradeMix& m) { return plan.Advise(l, m).expected.money; };
   for (int mix = 0; mix < kMixCount; ++mix) {
     const GradeMix& m = MixOfIndex(mix);
     if (GradeGoalReached(goal, m)) continue;
     for (int luck = 0; luck < kLuckLimit; luck += 3) {
-      const double on = m.Stars() < kMaxStars ? AttemptThen(luck, m, value) : INFINITY;
-      double best = on;
-      for (int k = 0; k < kKeptMixCount; ++k) {
-        if (MixOfIndex(k).Within(m))
-          best = std::min(best, KeepPrice(MixOfIndex(k)) + AttemptThen(luck, MixOfIndex(k), value));
-      }
+      const double best = LeastMoney(luck, m, value);
       const Advice a = plan.Advise(luck, m);
-      ASSERT_NEAR(a.expected[0], best, kClose * best) << mix << ' ' << luck;
-      const double chosen = a.best.revert ? a.revert[0] : (*a.goOn)[0];
+      ASSERT_NEAR(a.expected.money, best, kClose * best) << mix << ' ' << luck;
+      const double chosen = a.best.revert ? a.revert.money : a.goOn->money;
       ASSERT_NEAR(chosen, best, kClose * best) << mix << ' ' << luck;
     }
   }
@@ -120,9 +116,9 @@ TEST(OptimalTest, SatisfiesTheBellmanEquationEverywhere) {
 TEST(OptimalTest, NoKeepRuleBeatsTheOptimum) {
   for (const char* g : {"gold:1", "gold:2", "gold:3", "silver:1", "silver:2", "silver:3"}) {
     const Goal goal = *ParseGoal(g);
-    const CostVector best = Optimise(goal).FromRoll();
+    const Cost best = Optimise(goal).FromRoll();
     for (KeepRule k : {KeepRule::None, KeepRule::Gold, KeepRule::SilverPlus, KeepRule::Best})
-      EXPECT_LE(best[0], SolveExact(goal, k).money * (1 + kClose)) << g << ' ' << KeepRuleName(k);
+      EXPECT_LE(best.money, SolveExact(goal, k).money * (1 + kClose)) << g << ' ' << KeepRuleName(k);
   }
 }
 
@@ -130,8 +126,10 @@ TEST(OptimalTest, NoKeepRuleBeatsTheOptimum) {
 TEST(OptimalTest, FromRollIsThePolicysOwnExactValue) {
   const Goal goal = *ParseGoal("gold:3");
   const OptimalPlan plan = Optimise(goal);
-  const CostVector chain = EvaluatePolicy(goal, plan.BestPolicy(), ChainScope::FromRoll).At(0, 0);
-  for (std::size_t q = 0; q < chain.size(); ++q) EXPECT_NEAR(plan.FromRoll()[q], chain[q], kClose * chain[q]);
+  const Cost chain = EvaluatePolicy(goal, plan.BestPolicy(), ChainScope::FromRoll).At(0, 0);
+  EXPECT_NEAR(plan.FromRoll().money, chain.money, kClose * chain.money);
+  EXPECT_NEAR(plan.FromRoll().attempts, chain.attempts, kClose * chain.attempts);
+  EXPECT_NEAR(plan.FromRoll().reverts, chain.reverts, kClose * chain.reverts);
   const Advice fresh = plan.Advise(0, {});
   EXPECT_FALSE(fresh.best.revert);
   EXPECT_EQ(fresh.expected, plan.FromRoll());
@@ -157,9 +155,9 @@ TEST_P(AdviceTest, AdvisesTheCheapestMove) {
   EXPECT_EQ(a.best.revert, c.revert);
   EXPECT_EQ(a.best.keep, c.keep);
   EXPECT_EQ(a.goOn.has_value(), c.held.Stars() < kMaxStars);
-  EXPECT_LE(a.expected[0], a.revert[0]);
+  EXPECT_LE(a.expected.money, a.revert.money);
   if (a.goOn) {
-    EXPECT_LE(a.expected[0], (*a.goOn)[0]);
+    EXPECT_LE(a.expected.money, a.goOn->money);
   }
 }
 
@@ -193,12 +191,12 @@ TEST(OptimalTest, MonteCarloOfTheOptimalPolicyAgrees) {
     const LabSummary mc = SummarizeTrials(RunTrials(s, 2025, 3000, 2));
     ASSERT_EQ(mc.reached, 3000);
     ASSERT_TRUE(mc.money && mc.attempts && mc.reverts);
-    EXPECT_GE(plan.FromRoll()[0], mc.money->ci95.low) << g;
-    EXPECT_LE(plan.FromRoll()[0], mc.money->ci95.high) << g;
-    EXPECT_GE(plan.FromRoll()[1], mc.attempts->ci95.low) << g;
-    EXPECT_LE(plan.FromRoll()[1], mc.attempts->ci95.high) << g;
-    EXPECT_GE(plan.FromRoll()[2], mc.reverts->ci95.low) << g;
-    EXPECT_LE(plan.FromRoll()[2], mc.reverts->ci95.high) << g;
+    EXPECT_GE(plan.FromRoll().money, mc.money->ci95.low) << g;
+    EXPECT_LE(plan.FromRoll().money, mc.money->ci95.high) << g;
+    EXPECT_GE(plan.FromRoll().attempts, mc.attempts->ci95.low) << g;
+    EXPECT_LE(plan.FromRoll().attempts, mc.attempts->ci95.high) << g;
+    EXPECT_GE(plan.FromRoll().reverts, mc.reverts->ci95.low) << g;
+    EXPECT_LE(plan.FromRoll().reverts, mc.reverts->ci95.high) << g;
   }
 }
 
