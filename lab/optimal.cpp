@@ -20,8 +20,8 @@ bool Better(double candidate, double current) {
   return candidate < current - kTie * std::abs(current);
 }
 
-// A proper start: go on while every held star is Silver or Gold; drop the
-// others at once; at eight stars keep the best four.
+}  // namespace
+
 Policy StartingPolicy() {
   Policy policy;
   for (int mix = 0; mix < kMixCount; ++mix) {
@@ -32,8 +32,6 @@ Policy StartingPolicy() {
   }
   return policy;
 }
-
-}  // namespace
 
 OptimalPlan::OptimalPlan(const Goal& goal, Policy policy, const FreshValues& fresh)
     : process_(goal), policy_(std::move(policy)), fresh_(fresh),

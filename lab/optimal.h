@@ -67,6 +67,11 @@ class OptimalPlan {
 // returning false cancels (ChainCancelled).
 using OptimiseProgress = std::function<bool(int round, double share)>;
 
+// Where the policy iteration starts, a proper policy for every grade goal:
+// go on while every held star is Silver or Gold; drop the others at once; at
+// eight stars keep the best four.
+Policy StartingPolicy();
+
 // Solves a grade goal (gold:K or silver:N). Throws std::invalid_argument for
 // a bonus goal, ChainCancelled when `progress` says stop.
 OptimalPlan Optimise(const Goal& goal, const OptimiseProgress& progress = {});

@@ -112,6 +112,28 @@ TEST(GthTest, RareExitsKeepFullPrecision) {
   EXPECT_NEAR(x[0].money, x[1].money + 2, 1e-5);
 }
 
+// Progress comes every kRowsPerProgress unknowns of the elimination, with a
+// rising share; the call that says stop ends the solve at once.
+TEST(GthTest, ReportsProgressAndCancelsOnTheNthCall) {
+  const int size = 5 * kRowsPerProgress + 3;
+  MarkovSystem s(size);  // a ring: each unknown moves on half the time
+  for (int i = 0; i < size; ++i) {
+    s.moves[i].push_back({(i + 1) % size, 0.5});
+    s.exit[i] = 0.5;
+    s.cost[i] = {1, 1, 0};
+  }
+  std::vector<double> shares;
+  SolveMarkovSystem(s, [&](double share) { return shares.push_back(share), true; });
+  ASSERT_EQ(shares.size(), 6u);
+  for (std::size_t i = 1; i < shares.size(); ++i) EXPECT_GT(shares[i], shares[i - 1]);
+  EXPECT_LT(shares.back(), 1.0);
+  for (int n : {1, 3, 6}) {
+    int calls = 0;
+    EXPECT_THROW(SolveMarkovSystem(s, [&](double) { return ++calls < n; }), ChainCancelled) << n;
+    EXPECT_EQ(calls, n);
+  }
+}
+
 TEST(GthTest, RefusesAChainThatNeverLeaves) {
   MarkovSystem s(2);
   s.moves[0].push_back({1, 1.0});

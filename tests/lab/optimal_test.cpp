@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,9 +11,13 @@
 #include "lab/monte_carlo.h"
 #include "lab/statistics.h"
 #include "model/tables.h"
+#include "tests/lab/solved_goals.h"
 
 namespace korvane::lab {
 namespace {
+
+using test_support::SolvedExact;
+using test_support::SolvedPlan;
 
 constexpr double kClose = 1e-9;  // relative
 
@@ -73,7 +78,7 @@ class OptimalAgreesWithValueIterationTest : public ::testing::TestWithParam<std:
 
 TEST_P(OptimalAgreesWithValueIterationTest, SameLeastMoneyAtEveryPoint) {
   const Goal goal = *ParseGoal(GetParam());
-  const OptimalPlan plan = Optimise(goal);
+  const OptimalPlan& plan = SolvedPlan(GetParam());
   const ValueIteration vi(goal);
   for (int mix = 0; mix < kMixCount; ++mix) {
     for (int luck = 0; luck < kLuckLimit; ++luck) {
@@ -98,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Goals, OptimalAgreesWithValueIterationTest,
 // attains it.
 TEST(OptimalTest, SatisfiesTheBellmanEquationEverywhere) {
   const Goal goal = *ParseGoal("gold:2");
-  const OptimalPlan plan = Optimise(goal);
+  const OptimalPlan& plan = SolvedPlan("gold:2");
   const auto value = [&](int l, const GradeMix& m) { return plan.Advise(l, m).expected.money; };
   for (int mix = 0; mix < kMixCount; ++mix) {
     const GradeMix& m = MixOfIndex(mix);
@@ -116,16 +121,16 @@ TEST(OptimalTest, SatisfiesTheBellmanEquationEverywhere) {
 TEST(OptimalTest, NoKeepRuleBeatsTheOptimum) {
   for (const char* g : {"gold:1", "gold:2", "gold:3", "silver:1", "silver:2", "silver:3"}) {
     const Goal goal = *ParseGoal(g);
-    const Cost best = Optimise(goal).FromRoll();
+    const Cost best = SolvedPlan(g).FromRoll();
     for (KeepRule k : {KeepRule::None, KeepRule::Gold, KeepRule::SilverPlus, KeepRule::Best})
-      EXPECT_LE(best.money, SolveExact(goal, k).money * (1 + kClose)) << g << ' ' << KeepRuleName(k);
+      EXPECT_LE(best.money, SolvedExact(goal, k).money * (1 + kClose)) << g << ' ' << KeepRuleName(k);
   }
 }
 
 // The plan's figures from the roll are what the exact chain gives its policy.
 TEST(OptimalTest, FromRollIsThePolicysOwnExactValue) {
   const Goal goal = *ParseGoal("gold:3");
-  const OptimalPlan plan = Optimise(goal);
+  const OptimalPlan& plan = SolvedPlan("gold:3");
   const Cost chain = EvaluatePolicy(goal, plan.BestPolicy(), ChainScope::FromRoll).At(0, 0);
   EXPECT_NEAR(plan.FromRoll().money, chain.money, kClose * chain.money);
   EXPECT_NEAR(plan.FromRoll().attempts, chain.attempts, kClose * chain.attempts);
@@ -134,6 +139,52 @@ TEST(OptimalTest, FromRollIsThePolicysOwnExactValue) {
   EXPECT_FALSE(fresh.best.revert);
   EXPECT_EQ(fresh.expected, plan.FromRoll());
 }
+
+// Relative rounding the policy iteration's values carry.
+constexpr double kRounding = 1e-12;
+
+struct ImprovementCase {
+  std::string name;
+  std::string goal;
+  std::string start;  // a keep rule, or "starting" for the optimiser's own start
+};
+
+class PolicyImprovementTest : public ::testing::TestWithParam<ImprovementCase> {};
+
+// One improvement step never raises the expected money at any point: the
+// improved policy's own values, worked out by a fresh chain, are at most the
+// values it was improved from, everywhere.
+TEST_P(PolicyImprovementTest, NeverRaisesTheCostAnywhere) {
+  const ImprovementCase& c = GetParam();
+  const Goal goal = *ParseGoal(c.goal);
+  const Policy start =
+      c.start == "starting" ? StartingPolicy() : Policy::FromKeepRule(*ParseKeepRule(c.start));
+  const OptimalPlan before(goal, start, EvaluatePolicy(goal, start, ChainScope::EveryKeep));
+  const Policy improved = before.ImprovedPolicy(false);
+  ASSERT_NE(improved, start);
+  const OptimalPlan after(goal, improved, EvaluatePolicy(goal, improved, ChainScope::EveryKeep));
+  int lower = 0;
+  for (int mix = 0; mix < kMixCount; ++mix) {
+    for (int luck = 0; luck < kLuckLimit; ++luck) {
+      const double was = before.Advise(luck, MixOfIndex(mix)).expected.money;
+      const double now = after.Advise(luck, MixOfIndex(mix)).expected.money;
+      ASSERT_LE(now, was * (1 + kRounding)) << mix << ' ' << luck;
+      lower += now < was * (1 - kRounding);
+    }
+  }
+  EXPECT_GT(lower, 0);  // the step changed something for the better
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, PolicyImprovementTest,
+    ::testing::Values(ImprovementCase{"gold2_none", "gold:2", "none"},
+                      ImprovementCase{"gold2_gold", "gold:2", "gold"},
+                      ImprovementCase{"gold2_silverplus", "gold:2", "silver+"},
+                      ImprovementCase{"gold2_best", "gold:2", "best"},
+                      ImprovementCase{"gold2_starting", "gold:2", "starting"},
+                      ImprovementCase{"silver3_none", "silver:3", "none"},
+                      ImprovementCase{"silver3_starting", "silver:3", "starting"}),
+    [](const auto& test) { return test.param.name; });
 
 struct AdviceCase {
   std::string name;
@@ -149,7 +200,7 @@ class AdviceTest : public ::testing::TestWithParam<AdviceCase> {};
 
 TEST_P(AdviceTest, AdvisesTheCheapestMove) {
   const AdviceCase& c = GetParam();
-  const Advice a = Optimise(*ParseGoal(c.goal)).Advise(c.luck, c.held);
+  const Advice a = SolvedPlan(c.goal).Advise(c.luck, c.held);
   EXPECT_EQ(a.done, c.done);
   if (c.done) return;
   EXPECT_EQ(a.best.revert, c.revert);
@@ -177,13 +228,41 @@ TEST(OptimalTest, RefusesBonusGoalsAndStopsWhenCancelled) {
   EXPECT_THROW(Optimise(*ParseGoal("gold:2"), [](int, double) { return false; }), ChainCancelled);
 }
 
+// The exact chain asks during its elimination too (the second half of the
+// shares): a cancel there is honoured from inside it.
+TEST(ChainTest, CancelsInsideTheElimination) {
+  const Goal goal = *ParseGoal("gold:2");
+  const Policy policy = Policy::FromKeepRule(KeepRule::Gold);
+  std::vector<double> shares;
+  EvaluatePolicy(goal, policy, ChainScope::EveryKeep, [&](double s) { return shares.push_back(s), true; });
+  const auto eliminating = std::count_if(shares.begin(), shares.end(), [](double s) { return s > 0.5; });
+  ASSERT_GE(eliminating, 10);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  int calls = 0;
+  const ChainProgress cancelMidway = [&](double s) { return !(s > 0.5 && ++calls == 5); };
+  EXPECT_THROW(EvaluatePolicy(goal, policy, ChainScope::EveryKeep, cancelMidway), ChainCancelled);
+  EXPECT_EQ(calls, 5);
+}
+
+// The improvement sweep asks too (share 1, after the round's evaluation):
+// a cancel there is honoured before the next round starts.
+TEST(OptimalTest, CancelsInsideTheImprovementSweep) {
+  int rounds = 0;
+  const OptimiseProgress cancelInSweep = [&](int round, double share) {
+    rounds = std::max(rounds, round);
+    return share < 1.0;
+  };
+  EXPECT_THROW(Optimise(*ParseGoal("gold:2"), cancelInSweep), ChainCancelled);
+  EXPECT_EQ(rounds, 1);
+}
+
 // Weapons of the model following the optimal policy spend what the chain
 // says (fixed seed, so the outcome is fixed too).
 TEST(OptimalTest, MonteCarloOfTheOptimalPolicyAgrees) {
   for (const char* g : {"gold:2", "silver:3"}) {
     Strategy s;
     s.goal = *ParseGoal(g);
-    const OptimalPlan plan = Optimise(s.goal);
+    const OptimalPlan& plan = SolvedPlan(g);
     s.policy = std::make_shared<const Policy>(plan.BestPolicy());
     // A fixed seed fixes the outcome. Each 95 % interval holds the exact
     // value for 95 % of seeds, so six of them miss once for about one seed in
