@@ -38,13 +38,19 @@ class Eliminator {
   }
 
   std::vector<Cost> Solve(const SolveProgress& progress) {
-    for (int k = 0; k < s_.size; ++k) {
-      if (progress && k % kRowsPerProgress == 0 && !progress(static_cast<double>(k) / s_.size))
+    // Every kRowsPerProgress rows, both ways: the share is the rows passed
+    // out of both sweeps.
+    const auto ask = [&](int passed) {
+      if (progress && passed % kRowsPerProgress == 0 && !progress(0.5 * passed / s_.size))
         throw ChainCancelled();
+    };
+    for (int k = 0; k < s_.size; ++k) {
+      ask(k);
       Eliminate(k);
     }
     std::vector<Cost> x(static_cast<std::size_t>(s_.size));
     for (int k = s_.size - 1; k >= 0; --k) {
+      ask(2 * s_.size - 1 - k);
       Cost sum = s_.cost[k];
       for (const auto& e : s_.moves[k]) {
         if (e.column > k) sum += e.p * x[e.column];

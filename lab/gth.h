@@ -48,7 +48,8 @@ inline constexpr int kRowsPerProgress = 256;
 // The expected total cost from every unknown until the chain leaves.
 // Eliminates in index order; put unknowns that move to each other close
 // together to keep the fill small. Calls `progress` every kRowsPerProgress
-// unknowns with the share eliminated. Throws std::runtime_error when some
+// unknowns of the elimination and of the substitution back, with the share
+// of both done. Throws std::runtime_error when some
 // unknown can never leave, ChainCancelled when `progress` says stop.
 std::vector<Cost> SolveMarkovSystem(MarkovSystem system, const SolveProgress& progress = {});
 

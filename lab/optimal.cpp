@@ -33,7 +33,8 @@ Policy StartingPolicy() {
   return policy;
 }
 
-OptimalPlan::OptimalPlan(const Goal& goal, Policy policy, const FreshValues& fresh)
+OptimalPlan::OptimalPlan(const Goal& goal, Policy policy, const FreshValues& fresh,
+                         const std::function<bool()>& goOn)
     : process_(goal), policy_(std::move(policy)), fresh_(fresh),
       goOn_(static_cast<std::size_t>(kLuckLimit) * kMixCount),
       value_(static_cast<std::size_t>(kLuckLimit) * kMixCount) {
@@ -41,6 +42,7 @@ OptimalPlan::OptimalPlan(const Goal& goal, Policy policy, const FreshValues& fre
   // Mixes with more stars come first: going on leads one star up, reverting
   // to the fresh points the chain has solved.
   for (int mix = kMixCount - 1; mix >= 0; --mix) {
+    if (goOn && !goOn()) throw ChainCancelled();
     const GradeMix& held = MixOfIndex(mix);
     for (int luck = 0; luck < kLuckLimit; ++luck) {
       Cost& on = goOn_[Slot(luck, mix)];
@@ -140,7 +142,8 @@ OptimalPlan Optimise(const Goal& goal, const OptimiseProgress& progress) {
   for (int round = 1; round <= kMostRounds; ++round) {
     const ChainProgress share = [&](double s) { return !progress || progress(round, s); };
     const std::function<bool()> improving = [&] { return !progress || progress(round, 1.0); };
-    OptimalPlan plan(goal, policy, EvaluatePolicy(goal, policy, ChainScope::EveryKeep, share));
+    OptimalPlan plan(goal, policy, EvaluatePolicy(goal, policy, ChainScope::EveryKeep, share),
+                     improving);
     if (settled) return plan;
     Policy next = plan.ImprovedPolicy(false, improving);
     if (next == policy) {

@@ -27,7 +27,11 @@ struct Advice {
 
 class OptimalPlan {
  public:
-  OptimalPlan(const Goal& goal, Policy policy, const FreshValues& fresh);
+  // The values of `policy`, whose fresh points `fresh` holds. Calls `goOn`
+  // (when given) once per held mix; when it returns false, throws
+  // ChainCancelled.
+  OptimalPlan(const Goal& goal, Policy policy, const FreshValues& fresh,
+              const std::function<bool()>& goOn = {});
 
   const Goal& GoalSolved() const { return process_.GoalOf(); }
   const Policy& BestPolicy() const { return policy_; }
@@ -63,8 +67,8 @@ class OptimalPlan {
 };
 
 // Called with the policy iteration's round (from 1) and the share of that
-// round's evaluation done, also during each round's improvement (share 1);
-// returning false cancels (ChainCancelled).
+// round's evaluation done, and with share 1 while the round's values are
+// gathered and improved; returning false cancels (ChainCancelled).
 using OptimiseProgress = std::function<bool(int round, double share)>;
 
 // Where the policy iteration starts, a proper policy for every grade goal:

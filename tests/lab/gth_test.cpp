@@ -112,8 +112,9 @@ TEST(GthTest, RareExitsKeepFullPrecision) {
   EXPECT_NEAR(x[0].money, x[1].money + 2, 1e-5);
 }
 
-// Progress comes every kRowsPerProgress unknowns of the elimination, with a
-// rising share; the call that says stop ends the solve at once.
+// Progress comes every kRowsPerProgress unknowns of the elimination and of
+// the substitution back, with a rising share; the call that says stop ends
+// the solve at once.
 TEST(GthTest, ReportsProgressAndCancelsOnTheNthCall) {
   const int size = 5 * kRowsPerProgress + 3;
   MarkovSystem s(size);  // a ring: each unknown moves on half the time
@@ -124,10 +125,10 @@ TEST(GthTest, ReportsProgressAndCancelsOnTheNthCall) {
   }
   std::vector<double> shares;
   SolveMarkovSystem(s, [&](double share) { return shares.push_back(share), true; });
-  ASSERT_EQ(shares.size(), 6u);
+  ASSERT_EQ(shares.size(), 11u);
   for (std::size_t i = 1; i < shares.size(); ++i) EXPECT_GT(shares[i], shares[i - 1]);
   EXPECT_LT(shares.back(), 1.0);
-  for (int n : {1, 3, 6}) {
+  for (int n : {1, 3, 6, 11}) {
     int calls = 0;
     EXPECT_THROW(SolveMarkovSystem(s, [&](double) { return ++calls < n; }), ChainCancelled) << n;
     EXPECT_EQ(calls, n);

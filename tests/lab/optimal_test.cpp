@@ -244,16 +244,20 @@ TEST(ChainTest, CancelsInsideTheElimination) {
   EXPECT_EQ(calls, 5);
 }
 
-// The improvement sweep asks too (share 1, after the round's evaluation):
-// a cancel there is honoured before the next round starts.
-TEST(OptimalTest, CancelsInsideTheImprovementSweep) {
-  int rounds = 0;
-  const OptimiseProgress cancelInSweep = [&](int round, double share) {
-    rounds = std::max(rounds, round);
-    return share < 1.0;
-  };
-  EXPECT_THROW(Optimise(*ParseGoal("gold:2"), cancelInSweep), ChainCancelled);
-  EXPECT_EQ(rounds, 1);
+// Gathering a round's values and the improvement sweep ask too, once per
+// held mix, with share 1: a cancel on the first such call (gathering) or the
+// first one after them (the sweep) is honoured before the next round starts.
+TEST(OptimalTest, CancelsWhileGatheringAndImproving) {
+  for (int n : {1, kMixCount + 1}) {
+    int rounds = 0, calls = 0;
+    const OptimiseProgress cancelOnNth = [&](int round, double share) {
+      rounds = std::max(rounds, round);
+      return share < 1.0 || ++calls < n;
+    };
+    EXPECT_THROW(Optimise(*ParseGoal("gold:2"), cancelOnNth), ChainCancelled) << n;
+    EXPECT_EQ(rounds, 1) << n;
+    EXPECT_EQ(calls, n);
+  }
 }
 
 // Weapons of the model following the optimal policy spend what the chain
