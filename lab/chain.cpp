@@ -4,18 +4,17 @@
 #include <cmath>
 #include <limits>
 
-#include "model/tables.h"
 
 namespace korvane::lab {
 
 namespace {
 
-constexpr int kClasses = 3;  // Gold, Silver, other: the mix a grade adds to
-constexpr std::size_t kMoney = 0, kAttempts = 1, kReverts = 2;
+// Exploring a cycle and eliminating an unknown take about the same time.
+constexpr double kExploreShare = 0.5;
 
-struct Point {
-  int luck = 0;
-  int mix = 0;  // held stars, any mix
+// Mass at a point, partway through a cycle.
+struct Mass {
+  Point at;
   double p = 0;
 };
 
@@ -28,7 +27,7 @@ struct Target {
 // One cycle from a fresh point: its expected cost until it ends, the chance
 // it ends at the goal, and where it reverts to.
 struct Row {
-  CostVector cost{};
+  Cost cost;
   double goal = 0;
   std::vector<Target> targets;
 };
@@ -55,86 +54,66 @@ void MergeBy(std::vector<T>& items, Key key) {
 
 class ChainBuilder {
  public:
-  ChainBuilder(const Goal& goal, const Policy& policy) : goal_(goal), policy_(policy) {
-    GradeGoalReached(goal, {});  // refuses a bonus goal up front
-    for (int m = 0; m < kMixCount; ++m) reached_[m] = GradeGoalReached(goal, MixOfIndex(m));
-    for (int m = 0; m < kMixCount; ++m) {
-      const GradeMix& held = MixOfIndex(m);
-      if (held.Stars() == kMaxStars) continue;
-      next_[m] = {MixIndex({held.gold + 1, held.silver, held.other}),
-                  MixIndex({held.gold, held.silver + 1, held.other}),
-                  MixIndex({held.gold, held.silver, held.other + 1})};
-    }
-  }
+  ChainBuilder(const Goal& goal, const Policy& policy) : process_(goal), policy_(policy) {}
 
   FreshValues Run(ChainScope scope, const ChainProgress& progress);
 
  private:
-  bool Reached(int mix) const { return reached_[mix]; }
+  bool Reached(int mix) const { return process_.Reached(mix); }
 
-  std::vector<Point> Attempt(const std::vector<Point>& points, int level, Row& row) const;
-  std::vector<Point> Decide(const std::vector<Point>& points, Row& row) const;
+  std::vector<Mass> Attempt(const std::vector<Mass>& points, Row& row) const;
+  std::vector<Mass> Decide(const std::vector<Mass>& points, Row& row) const;
   Row Cycle(int luck, int keptMix) const;
   void Demand(int mix, int luck, std::vector<Target>& work);
   void Explore(ChainScope scope, const ChainProgress& progress);
   std::vector<std::vector<int>> Components() const;
-  void SolveComponent(const std::vector<int>& mixes, FreshValues& values) const;
+  void SolveComponent(const std::vector<int>& mixes, FreshValues& values,
+                      const SolveProgress& progress) const;
 
-  Goal goal_;
+  DecisionProcess process_;
   const Policy& policy_;
-  std::array<bool, kMixCount> reached_{};
-  std::array<std::array<int, kClasses>, kMixCount> next_{};
   std::array<Block, kKeptMixCount> blocks_;
 };
 
-// Charges one attempt at every point and branches on the grade.
-std::vector<Point> ChainBuilder::Attempt(const std::vector<Point>& points, int level,
-                                         Row& row) const {
-  std::vector<Point> next;
-  for (const Point& q : points) {
-    row.cost[kMoney] += q.p * EnhanceCost[level];
-    row.cost[kAttempts] += q.p;
-    const GradeOdds& o = GradeOddsAt(q.luck, MixOfIndex(q.mix).gold);
-    const auto branch = [&](double p, int luck, int cls) {
-      if (p > 0) next.push_back({luck, next_[q.mix][cls], q.p * p});
-    };
-    branch(o.Probability(StarGrade::Gold), o.luckAfter[GradeIndex(StarGrade::Gold)], 0);
-    branch(o.Probability(StarGrade::Silver), o.luckAfter[GradeIndex(StarGrade::Silver)], 1);
-    branch(o.Probability(StarGrade::Copper) + o.Probability(StarGrade::Iron),
-           o.luckAfter[GradeIndex(StarGrade::Iron)], 2);
+// Charges one attempt at every point and branches on its outcomes.
+std::vector<Mass> ChainBuilder::Attempt(const std::vector<Mass>& points, Row& row) const {
+  std::vector<Mass> next;
+  for (const Mass& q : points) {
+    const lab::Attempt attempt = AttemptFrom(q.at);
+    row.cost += q.p * attempt.cost;
+    for (const Outcome& o : attempt.outcomes) {
+      if (o.chance > 0) next.push_back({o.next, q.p * o.chance});
+    }
   }
-  MergeBy(next, [](const Point& q) { return std::pair(q.luck, q.mix); });
+  MergeBy(next, [](const Mass& q) { return std::pair(q.at.luck, q.at.mix); });
   return next;
 }
 
 // Ends the points at the goal, reverts those the policy reverts and returns
 // the ones that go on.
-std::vector<Point> ChainBuilder::Decide(const std::vector<Point>& points, Row& row) const {
-  std::vector<Point> goingOn;
-  for (const Point& q : points) {
-    if (Reached(q.mix)) {
+std::vector<Mass> ChainBuilder::Decide(const std::vector<Mass>& points, Row& row) const {
+  std::vector<Mass> goingOn;
+  for (const Mass& q : points) {
+    if (Reached(q.at.mix)) {
       row.goal += q.p;
       continue;
     }
-    const Decision d = policy_.Decide(q.luck, MixOfIndex(q.mix));
+    const Decision d = policy_.Decide(q.at.luck, MixOfIndex(q.at.mix));
     if (!d.revert) {
       goingOn.push_back(q);
       continue;
     }
-    const int kept = MixIndex(d.keep);
-    row.cost[kMoney] += q.p * KeepPriceOf(kept);
-    row.cost[kReverts] += q.p;
-    row.targets.push_back({kept, q.luck, q.p});
+    const Keep& keep = KeepOf(MixIndex(d.keep));
+    row.cost += q.p * keep.price;
+    row.targets.push_back({keep.mix, q.at.luck, q.p});
   }
   return goingOn;
 }
 
 Row ChainBuilder::Cycle(int luck, int keptMix) const {
   Row row;
-  std::vector<Point> points{{luck, keptMix, 1.0}};
-  for (int level = MixOfIndex(keptMix).Stars(); !points.empty(); ++level) {
-    points = Decide(Attempt(points, level, row), row);
-  }
+  std::vector<Mass> points{{{luck, keptMix}, 1.0}};
+  while (!points.empty()) points = Decide(Attempt(points, row), row);
   MergeBy(row.targets, [](const Target& t) { return std::pair(t.mix, t.luck); });
   return row;
 }
@@ -163,7 +142,8 @@ void ChainBuilder::Explore(ChainScope scope, const ChainProgress& progress) {
     for (const Target& to : row.targets) Demand(to.mix, to.luck, work);
     Block& b = blocks_[t.mix];
     b.rows[static_cast<std::size_t>(b.index[t.luck])] = std::move(row);
-    if (progress && n % 1024 == 0 && !progress(std::min(1.0, static_cast<double>(n) / expected)))
+    if (progress && n % kRowsPerProgress == 0 &&
+        !progress(kExploreShare * std::min(1.0, static_cast<double>(n) / expected)))
       throw ChainCancelled();
   }
 }
@@ -214,7 +194,8 @@ std::vector<std::vector<int>> ChainBuilder::Components() const {
 
 // Unknowns ordered by falling luck keep the elimination's fill near the
 // diagonal: ordinary results raise luck a little, Silver lowers it by 100.
-void ChainBuilder::SolveComponent(const std::vector<int>& mixes, FreshValues& values) const {
+void ChainBuilder::SolveComponent(const std::vector<int>& mixes, FreshValues& values,
+                                  const SolveProgress& progress) const {
   std::vector<std::pair<int, int>> unknowns;  // (luck, mix)
   for (int m : mixes) {
     for (int luck : blocks_[m].lucks) unknowns.emplace_back(luck, m);
@@ -239,11 +220,10 @@ void ChainBuilder::SolveComponent(const std::vector<int>& mixes, FreshValues& va
         continue;
       }
       system.exit[r] += t.p;
-      const CostVector& later = values.At(t.luck, t.mix);
-      for (std::size_t q = 0; q < later.size(); ++q) system.cost[r][q] += t.p * later[q];
+      system.cost[r] += t.p * values.At(t.luck, t.mix);
     }
   }
-  const std::vector<CostVector> x = SolveMarkovSystem(std::move(system));
+  const std::vector<Cost> x = SolveMarkovSystem(std::move(system), progress);
   for (std::size_t c = 0; c < unknowns.size(); ++c)
     values.At(unknowns[c].first, unknowns[c].second) = x[c];
 }
@@ -253,9 +233,21 @@ FreshValues ChainBuilder::Run(ChainScope scope, const ChainProgress& progress) {
   FreshValues values;
   for (int mix = 0; mix < kKeptMixCount; ++mix) {
     if (!Reached(mix)) continue;
-    for (int luck = 0; luck < kLuckLimit; ++luck) values.At(luck, mix) = CostVector{};
+    for (int luck = 0; luck < kLuckLimit; ++luck) values.At(luck, mix) = Cost{};
   }
-  for (const std::vector<int>& component : Components()) SolveComponent(component, values);
+  std::size_t unknowns = 0, solved = 0;
+  for (const Block& b : blocks_) unknowns += b.lucks.size();
+  for (const std::vector<int>& component : Components()) {
+    std::size_t size = 0;
+    for (int m : component) size += blocks_[m].lucks.size();
+    // The elimination's share of this component, within the whole solve's.
+    const SolveProgress share = [&](double s) {
+      const double done = static_cast<double>(solved) + s * static_cast<double>(size);
+      return progress(kExploreShare + (1 - kExploreShare) * done / static_cast<double>(unknowns));
+    };
+    SolveComponent(component, values, progress ? share : SolveProgress{});
+    solved += size;
+  }
   return values;
 }
 
@@ -263,9 +255,9 @@ FreshValues ChainBuilder::Run(ChainScope scope, const ChainProgress& progress) {
 
 FreshValues::FreshValues()
     : values_(static_cast<std::size_t>(kLuckLimit) * kKeptMixCount,
-              CostVector{std::numeric_limits<double>::quiet_NaN(), 0, 0}) {}
+              Cost{std::numeric_limits<double>::quiet_NaN(), 0, 0}) {}
 
-bool FreshValues::Known(int luck, int keptMix) const { return !std::isnan(At(luck, keptMix)[0]); }
+bool FreshValues::Known(int luck, int keptMix) const { return !std::isnan(At(luck, keptMix).money); }
 
 }  // namespace korvane::lab
 

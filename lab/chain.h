@@ -19,6 +19,7 @@
 
 #include "lab/gth.h"
 #include "lab/policy.h"
+#include "lab/process.h"
 
 namespace korvane::lab {
 
@@ -31,24 +32,21 @@ enum class ChainScope {
 class FreshValues {
  public:
   FreshValues();
-  const CostVector& At(int luck, int keptMix) const { return values_[Slot(luck, keptMix)]; }
-  CostVector& At(int luck, int keptMix) { return values_[Slot(luck, keptMix)]; }
+  const Cost& At(int luck, int keptMix) const { return values_[Slot(luck, keptMix)]; }
+  Cost& At(int luck, int keptMix) { return values_[Slot(luck, keptMix)]; }
   bool Known(int luck, int keptMix) const;
 
  private:
   static std::size_t Slot(int luck, int mix) {
     return static_cast<std::size_t>(luck) * kKeptMixCount + static_cast<std::size_t>(mix);
   }
-  std::vector<CostVector> values_;
+  std::vector<Cost> values_;
 };
 
-// Called with the share of the work done, 0 to 1; returning false cancels.
-using ChainProgress = std::function<bool(double)>;
-
-// Thrown when a progress callback cancels.
-struct ChainCancelled : std::runtime_error {
-  ChainCancelled() : std::runtime_error("cancelled") {}
-};
+// Called with the share of the work done, 0 to 1, at least every
+// kRowsPerProgress rows of the exploration and the elimination; returning
+// false cancels (ChainCancelled).
+using ChainProgress = SolveProgress;
 
 // Evaluates `policy` for a grade goal. Throws std::invalid_argument for a
 // bonus goal, std::runtime_error when the policy never reaches the goal from

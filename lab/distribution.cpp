@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "lab/grade_odds.h"
+#include "lab/process.h"
 
 namespace korvane::lab {
 
@@ -35,7 +35,7 @@ Clock MoneyClock() {
   for (int l = 0; l < kMaxStars; ++l)
     c.attempt[l] = static_cast<int>(std::lround(EnhanceCost[l] / kMoneyTick));
   for (int k = 0; k < kKeptMixCount; ++k)
-    c.revert[k] = static_cast<int>(std::lround(KeepPriceOf(k) / kMoneyTick));
+    c.revert[k] = static_cast<int>(std::lround(KeepOf(k).price.money / kMoneyTick));
   return c;
 }
 
@@ -52,45 +52,45 @@ struct Move {
 // numbered from the roll on, with their moves.
 class StateGraph {
  public:
-  StateGraph(const Goal& goal, const Policy& policy, const Clock& clock) {
-    GradeGoalReached(goal, {});  // refuses a bonus goal up front
+  StateGraph(const Goal& goal, const Policy& policy, const Clock& clock) : process_(goal) {
     std::vector<int> number(static_cast<std::size_t>(kLuckLimit) * kMixCount, -1);
-    const auto find = [&](int luck, int mix) {
-      int& n = number[static_cast<std::size_t>(luck) * kMixCount + static_cast<std::size_t>(mix)];
-      if (n < 0) n = static_cast<int>(states_.size()), states_.push_back({luck, mix});
+    const auto find = [&](Point at) {
+      int& n = number[static_cast<std::size_t>(at.luck) * kMixCount + static_cast<std::size_t>(at.mix)];
+      if (n < 0) n = static_cast<int>(states_.size()), states_.push_back(at);
       return n;
     };
-    find(0, MixIndex({}));  // the roll
+    find({0, MixIndex({})});  // the roll
     for (std::size_t n = 0; n < states_.size(); ++n) {
-      const auto [luck, mix] = states_[n];
-      const GradeMix& held = MixOfIndex(mix);
-      const GradeOdds& o = GradeOddsAt(luck, held.gold);
-      const int attempt = clock.attempt[held.Stars()];
-      std::array<Move, 3> moves{};
-      const auto add = [&](std::size_t i, double p, int luckAfter, const GradeMix& to) {
-        moves[i] = {-1, attempt, p};
-        if (p == 0 || GradeGoalReached(goal, to)) return;
-        const Decision d = policy.Decide(luckAfter, to);
-        const int next = d.revert ? MixIndex(d.keep) : MixIndex(to);
-        moves[i].ticks += d.revert ? clock.revert[next] : 0;
-        moves[i].to = find(luckAfter, next);
-      };
-      add(0, o.Probability(StarGrade::Gold), o.luckAfter[GradeIndex(StarGrade::Gold)],
-          {held.gold + 1, held.silver, held.other});
-      add(1, o.Probability(StarGrade::Silver), o.luckAfter[GradeIndex(StarGrade::Silver)],
-          {held.gold, held.silver + 1, held.other});
-      add(2, o.Probability(StarGrade::Copper) + o.Probability(StarGrade::Iron),
-          o.luckAfter[GradeIndex(StarGrade::Iron)], {held.gold, held.silver, held.other + 1});
+      const Attempt attempt = AttemptFrom(states_[n]);
+      const int ticks = clock.attempt[MixOfIndex(states_[n].mix).Stars()];
+      std::array<Move, kOutcomeCount> moves{};
+      for (std::size_t i = 0; i < moves.size(); ++i) moves[i] = Follow(attempt.outcomes[i], ticks, policy, clock, find);
       moves_.push_back(moves);
     }
   }
 
   int Size() const { return static_cast<int>(states_.size()); }
-  const std::array<Move, 3>& Moves(int state) const { return moves_[static_cast<std::size_t>(state)]; }
+  const std::array<Move, kOutcomeCount>& Moves(int state) const {
+    return moves_[static_cast<std::size_t>(state)];
+  }
 
  private:
-  std::vector<std::pair<int, int>> states_;  // luck, mix
-  std::vector<std::array<Move, 3>> moves_;
+  // Where an outcome leads: the goal, or the state the policy's decision
+  // there leaves, with any revert's ticks.
+  template <typename Find>
+  Move Follow(const Outcome& o, int ticks, const Policy& policy, const Clock& clock, Find& find) const {
+    Move move{-1, ticks, o.chance};
+    if (o.chance == 0 || process_.Reached(o.next.mix)) return move;
+    const Decision d = policy.Decide(o.next.luck, MixOfIndex(o.next.mix));
+    const int next = d.revert ? MixIndex(d.keep) : o.next.mix;
+    move.ticks += d.revert ? clock.revert[next] : 0;
+    move.to = find({o.next.luck, next});
+    return move;
+  }
+
+  DecisionProcess process_;
+  std::vector<Point> states_;
+  std::vector<std::array<Move, kOutcomeCount>> moves_;
 };
 
 // The mass waiting at each tick of the clock, in a ring as wide as the

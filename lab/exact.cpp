@@ -10,14 +10,11 @@ bool ExactApplies(const Goal& goal, KeepRule) {
   return DependsOnGradesOnly(goal);
 }
 
-ExactResult SolveExact(const Goal& goal, KeepRule keep) {
+Cost SolveExact(const Goal& goal, KeepRule keep) {
   if (!ExactApplies(goal, keep)) {
     throw std::invalid_argument("the exact engine covers grade-only goals and keep rules");
   }
-  const FreshValues values =
-      EvaluatePolicy(goal, Policy::FromKeepRule(keep), ChainScope::FromRoll);
-  const CostVector& v = values.At(0, MixIndex({}));
-  return {v[0], v[1], v[2]};
+  return EvaluatePolicy(goal, Policy::FromKeepRule(keep), ChainScope::FromRoll).At(0, MixIndex({}));
 }
 
 }  // namespace korvane::lab

@@ -1,14 +1,13 @@
 #include "lab/goal.h"
 
 #include <charconv>
-
-#include "lab/grades.h"
+#include <stdexcept>
 
 namespace korvane::lab {
 
 namespace {
 
-constexpr int kMostBonus = kMaxStars * 39;
+constexpr int kMostBonus = kMaxStars * kMaxStarBonus;
 
 // A whole decimal number in [low, high], nothing else.
 std::optional<int> ParseBounded(std::string_view text, int low, int high) {
@@ -63,6 +62,22 @@ bool GoalReached(const WeaponState& state, const GradeMix& held, const Goal& goa
   int sum = 0;
   for (int i = 0; i < state.starLevel; ++i) sum += state.stars[i].bonus;
   return sum >= goal.target;
+}
+
+}  // namespace korvane::lab
+
+namespace korvane::lab {
+
+bool GradeGoalReached(const Goal& goal, const GradeMix& held) {
+  switch (goal.kind) {
+    case Goal::Kind::GoldStars:
+      return held.gold >= goal.target;
+    case Goal::Kind::SilverStars:
+      return held.SilverOrBetter() >= goal.target;
+    case Goal::Kind::BonusSum:
+      break;
+  }
+  throw std::invalid_argument("a bonus goal depends on more than the grades");
 }
 
 }  // namespace korvane::lab

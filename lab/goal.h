@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "lab/grades.h"
 #include "model/weapon_state.h"
 
 namespace korvane::lab {
@@ -34,5 +35,13 @@ std::string GoalName(const Goal& goal);
 bool DependsOnGradesOnly(const Goal& goal);
 
 bool GoalReached(const WeaponState& state, const Goal& goal);
+
+// GoalReached(state, goal) for a caller that keeps `held` (HeldGrades(state))
+// up to date itself, so a grade goal needs no recount of the stars.
+bool GoalReached(const WeaponState& state, const GradeMix& held, const Goal& goal);
+
+// Whether a grade goal (gold:K or silver:N) holds for these held stars.
+// Throws std::invalid_argument for a goal that weighs bonuses.
+bool GradeGoalReached(const Goal& goal, const GradeMix& held);
 
 }  // namespace korvane::lab

@@ -22,18 +22,6 @@ GradeMix HeldGrades(const WeaponState& state) {
   return held;
 }
 
-bool GradeGoalReached(const Goal& goal, const GradeMix& held) {
-  switch (goal.kind) {
-    case Goal::Kind::GoldStars:
-      return held.gold >= goal.target;
-    case Goal::Kind::SilverStars:
-      return held.SilverOrBetter() >= goal.target;
-    case Goal::Kind::BonusSum:
-      break;
-  }
-  throw std::invalid_argument("a bonus goal depends on more than the grades");
-}
-
 std::int32_t KeepPrice(const GradeMix& kept) {
   if (kept.Stars() > kMaxKeptStars) throw std::invalid_argument("at most four stars can be kept");
   std::array<StarSlot, kMaxKeptStars> stars{};

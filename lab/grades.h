@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 
-#include "lab/goal.h"
 #include "model/revert.h"
 
 namespace korvane::lab {
@@ -73,14 +72,6 @@ constexpr GradeMix WithStar(GradeMix mix, StarGrade grade) {
 
 // The held stars of a weapon, by grade class.
 GradeMix HeldGrades(const WeaponState& state);
-
-// GoalReached(state, goal) for a caller that keeps `held` (HeldGrades(state))
-// up to date itself, so a grade goal needs no recount of the stars.
-bool GoalReached(const WeaponState& state, const GradeMix& held, const Goal& goal);
-
-// Whether a grade goal (gold:K or silver:N) holds for these held stars.
-// Throws std::invalid_argument for a goal that weighs bonuses.
-bool GradeGoalReached(const Goal& goal, const GradeMix& held);
 
 // What the model's revert charges for keeping stars of these grades.
 // Throws std::invalid_argument for more than four stars.

@@ -24,10 +24,6 @@ void Consolidate(Row& row, int self) {
   row = std::move(merged);
 }
 
-void AddCost(CostVector& to, double f, const CostVector& from) {
-  for (std::size_t q = 0; q < to.size(); ++q) to[q] += f * from[q];
-}
-
 class Eliminator {
  public:
   explicit Eliminator(MarkovSystem& s)
@@ -41,15 +37,25 @@ class Eliminator {
     }
   }
 
-  std::vector<CostVector> Solve() {
-    for (int k = 0; k < s_.size; ++k) Eliminate(k);
-    std::vector<CostVector> x(static_cast<std::size_t>(s_.size));
+  std::vector<Cost> Solve(const SolveProgress& progress) {
+    // Every kRowsPerProgress rows, both ways: the share is the rows passed
+    // out of both sweeps.
+    const auto ask = [&](int passed) {
+      if (progress && passed % kRowsPerProgress == 0 && !progress(0.5 * passed / s_.size))
+        throw ChainCancelled();
+    };
+    for (int k = 0; k < s_.size; ++k) {
+      ask(k);
+      Eliminate(k);
+    }
+    std::vector<Cost> x(static_cast<std::size_t>(s_.size));
     for (int k = s_.size - 1; k >= 0; --k) {
-      CostVector sum = s_.cost[k];
+      ask(2 * s_.size - 1 - k);
+      Cost sum = s_.cost[k];
       for (const auto& e : s_.moves[k]) {
-        if (e.column > k) AddCost(sum, e.p, x[e.column]);
+        if (e.column > k) sum += e.p * x[e.column];
       }
-      for (double& v : sum) v /= pivot_[k];
+      sum /= pivot_[k];
       x[k] = sum;
     }
     return x;
@@ -87,7 +93,7 @@ class Eliminator {
         }
       }
       s_.exit[i] += f * s_.exit[k];
-      AddCost(s_.cost[i], f, s_.cost[k]);
+      s_.cost[i] += f * s_.cost[k];
     }
     for (const auto& e : row) where_[e.column] = -1;
   }
@@ -100,8 +106,8 @@ class Eliminator {
 
 }  // namespace
 
-std::vector<CostVector> SolveMarkovSystem(MarkovSystem system) {
-  return Eliminator(system).Solve();
+std::vector<Cost> SolveMarkovSystem(MarkovSystem system, const SolveProgress& progress) {
+  return Eliminator(system).Solve(progress);
 }
 
 }  // namespace korvane::lab

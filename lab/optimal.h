@@ -17,22 +17,26 @@ namespace korvane::lab {
 struct Advice {
   bool done = false;     // the goal already holds
   Decision best;         // what best play does now
-  CostVector expected{};  // remaining cost under best play
+  Cost expected;         // remaining cost under best play
   // Going on (none at eight stars) and the best revert, each followed by
   // best play; either may equal `best`.
-  std::optional<CostVector> goOn;
+  std::optional<Cost> goOn;
   Decision bestRevert;
-  CostVector revert{};
+  Cost revert;
 };
 
 class OptimalPlan {
  public:
-  OptimalPlan(const Goal& goal, Policy policy, const FreshValues& fresh);
+  // The values of `policy`, whose fresh points `fresh` holds. Calls `goOn`
+  // (when given) once per held mix; when it returns false, throws
+  // ChainCancelled.
+  OptimalPlan(const Goal& goal, Policy policy, const FreshValues& fresh,
+              const std::function<bool()>& goOn = {});
 
-  const Goal& GoalSolved() const { return goal_; }
+  const Goal& GoalSolved() const { return process_.GoalOf(); }
   const Policy& BestPolicy() const { return policy_; }
   // The expected cost from the roll: the least over all policies.
-  CostVector FromRoll() const;
+  Cost FromRoll() const;
   // Advice at `luck` (0 to kLuckLimit - 1; throws std::out_of_range
   // otherwise) with `held` stars.
   Advice Advise(int luck, const GradeMix& held) const;
@@ -42,28 +46,35 @@ class OptimalPlan {
   // The policy that picks, everywhere, the best decision given this plan's
   // values. Unless `canonical`, a decision stays unless another is better
   // by more than rounding; among near-equal choices going on comes first,
-  // then the cheaper keep.
-  Policy ImprovedPolicy(bool canonical) const;
+  // then the cheaper keep. Calls `goOn` (when given) once per held mix;
+  // when it returns false, throws ChainCancelled.
+  Policy ImprovedPolicy(bool canonical, const std::function<bool()>& goOn = {}) const;
 
  private:
   std::size_t Slot(int luck, int mix) const {
     return static_cast<std::size_t>(luck) * kMixCount + static_cast<std::size_t>(mix);
   }
-  CostVector GoOnFromValues(int luck, const GradeMix& held) const;
-  CostVector RevertCost(int luck, int keptMix) const;
+  Cost GoOnFromValues(Point at) const;
+  Cost RevertCost(int luck, const Keep& keep) const;
   Decision Improve(int luck, const GradeMix& held, const Decision* current) const;
-  std::pair<Decision, CostVector> BestRevert(int luck, const GradeMix& held) const;
+  std::pair<Decision, Cost> BestRevert(int luck, const GradeMix& held) const;
 
-  Goal goal_;
+  DecisionProcess process_;
   Policy policy_;
   FreshValues fresh_;
-  std::vector<CostVector> goOn_;  // by luck and mix: going on, then the policy
-  std::vector<CostVector> value_;  // by luck and mix: the policy's decision
+  std::vector<Cost> goOn_;   // by luck and mix: going on, then the policy
+  std::vector<Cost> value_;  // by luck and mix: the policy's decision
 };
 
 // Called with the policy iteration's round (from 1) and the share of that
-// round's evaluation done; returning false cancels (ChainCancelled).
+// round's evaluation done, and with share 1 while the round's values are
+// gathered and improved; returning false cancels (ChainCancelled).
 using OptimiseProgress = std::function<bool(int round, double share)>;
+
+// Where the policy iteration starts, a proper policy for every grade goal:
+// go on while every held star is Silver or Gold; drop the others at once; at
+// eight stars keep the best four.
+Policy StartingPolicy();
 
 // Solves a grade goal (gold:K or silver:N). Throws std::invalid_argument for
 // a bonus goal, ChainCancelled when `progress` says stop.
@@ -74,6 +85,6 @@ OptimalPlan Optimise(const Goal& goal, const OptimiseProgress& progress = {});
 inline constexpr double kOutOfReachMoney = 1e12;
 
 // Whether `expected` (money, attempts, reverts) is practically out of reach.
-inline bool OutOfReach(const CostVector& expected) { return expected[0] > kOutOfReachMoney; }
+inline bool OutOfReach(const Cost& expected) { return expected.money > kOutOfReachMoney; }
 
 }  // namespace korvane::lab

@@ -155,15 +155,15 @@ std::int64_t Summary::Percentile(std::int64_t percent) const {
 }
 
 TrialRecord::TrialRecord(const TrialResult& result) {
-  if (result.end == TrialResult::End::Stopped || result.money < 0 || result.attempts < 0 ||
-      result.attempts > kMaxAttempts || result.reverts < 0 ||
-      result.reverts >= (std::int64_t{1} << (32 - kEndBits))) {
+  if (result.end == TrialResult::End::Stopped || result.money < 0 || result.money > kMaxMoney ||
+      result.attempts < 0 || result.attempts > kMaxAttempts || result.reverts < 0 ||
+      result.reverts > kMaxReverts) {
     throw std::out_of_range("a weapon's figures do not fit its record");
   }
-  money_ = result.money;
+  moneyAndEnd_ = static_cast<std::uint64_t>(result.money) << kEndBits |
+                 static_cast<std::uint64_t>(result.end);
   attempts_ = static_cast<std::uint32_t>(result.attempts);
-  revertsAndEnd_ = static_cast<std::uint32_t>(result.reverts) << kEndBits |
-                   static_cast<std::uint32_t>(result.end);
+  reverts_ = static_cast<std::uint32_t>(result.reverts);
 }
 
 TrialResult TrialRecord::Result() const {

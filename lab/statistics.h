@@ -20,35 +20,42 @@ namespace korvane::lab {
 // early).
 class TrialRecord {
  public:
-  // The most attempts a record holds; a weapon's reverts are fewer than a
-  // quarter of its attempts, so they always fit beside them.
+  // The most attempts a record holds. A weapon reverts at most once after
+  // each attempt (never twice in a row, never before its first attempt), and
+  // best play reverts after nearly every one, so a record holds as many
+  // reverts as attempts.
   static constexpr std::int64_t kMaxAttempts = 0xFFFF'FFFF;
+  static constexpr std::int64_t kMaxReverts = kMaxAttempts;
+  // The most money a record holds: far above what kMaxAttempts attempts and
+  // as many reverts can cost.
+  static constexpr std::int64_t kMaxMoney = (std::int64_t{1} << 62) - 1;
 
   TrialRecord() = default;
   // Throws std::out_of_range for a negative figure, more than kMaxAttempts
-  // attempts or a weapon that was stopped.
+  // attempts, kMaxReverts reverts or kMaxMoney 两, or a weapon that was
+  // stopped.
   explicit TrialRecord(const TrialResult& result);
 
   bool Finished() const { return EndCode() != kNotRun; }
   // A finished weapon that reached the goal.
   bool Reached() const {
-    return EndCode() == static_cast<std::uint32_t>(TrialResult::End::Reached);
+    return EndCode() == static_cast<std::uint64_t>(TrialResult::End::Reached);
   }
   // What the weapon got to; Stopped with no figures for an unfinished record.
   TrialResult Result() const;
-  std::int64_t Money() const { return money_; }
+  std::int64_t Money() const { return static_cast<std::int64_t>(moneyAndEnd_ >> kEndBits); }
   std::int64_t Attempts() const { return attempts_; }
-  std::int64_t Reverts() const { return revertsAndEnd_ >> kEndBits; }
+  std::int64_t Reverts() const { return reverts_; }
 
  private:
   static constexpr int kEndBits = 2;
   // An unfinished record reads as a stopped weapon, which a record never holds.
-  static constexpr auto kNotRun = static_cast<std::uint32_t>(TrialResult::End::Stopped);
-  std::uint32_t EndCode() const { return revertsAndEnd_ & ((1u << kEndBits) - 1); }
+  static constexpr auto kNotRun = static_cast<std::uint64_t>(TrialResult::End::Stopped);
+  std::uint64_t EndCode() const { return moneyAndEnd_ & ((std::uint64_t{1} << kEndBits) - 1); }
 
-  std::int64_t money_ = 0;
+  std::uint64_t moneyAndEnd_ = kNotRun;  // money above the two bits of the end
   std::uint32_t attempts_ = 0;
-  std::uint32_t revertsAndEnd_ = kNotRun;  // reverts above the two bits of the end
+  std::uint32_t reverts_ = 0;
 };
 
 // A 95 % interval [low, high].

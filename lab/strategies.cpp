@@ -21,8 +21,7 @@ PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exa
     const OptimalPlan plan = Optimise(goal);
     planned.strategy.policy = std::make_shared<const Policy>(plan.BestPolicy());
     planned.strategy.policyName = name;
-    const CostVector v = plan.FromRoll();
-    if (exact) planned.exact = ExactResult{v[0], v[1], v[2]};
+    if (exact) planned.exact = plan.FromRoll();
     return planned;
   }
   const auto rule = ParseKeepRule(name);

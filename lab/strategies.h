@@ -19,7 +19,7 @@ std::vector<std::string> StrategyNames();
 
 struct PlannedStrategy {
   Strategy strategy;
-  std::optional<ExactResult> exact;  // when asked for; grade goals only
+  std::optional<Cost> exact;      // when asked for; grade goals only
 };
 
 // The strategy named `name` (one of StrategyNames) toward `goal`, with its

@@ -139,7 +139,7 @@ void GenerateStar(WeaponState& s, int slot, StarGrade grade, R& rng) {
   auto [n, k] = RollStarPoints(grade, rng);
   for (int i = 0; i < k; ++i) star.bonus += 4 + DrawMod(rng, 4);
   if (star.bonus >= 30) n = 0;  // a big bonus leaves no gains
-  star.bonus = std::min(star.bonus, 39);
+  star.bonus = std::min(star.bonus, kMaxStarBonus);
   const int parts = StarGradeTable[GradeIndex(grade)].parts;
   int m = 0;
   if (parts >= 2 && k < n) {

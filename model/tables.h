@@ -14,6 +14,8 @@ inline constexpr int kMaxKeptStars = 4;
 inline constexpr int kMaxOpenAttributes = 11;  // a star never opens the twelfth
 inline constexpr std::int32_t kBaseAttack = 271;
 inline constexpr std::int32_t kPriceUnit = 5491;  // also the first attempt's cost
+// The largest attack bonus a star can hold, in percent: generation cuts it here.
+inline constexpr std::int32_t kMaxStarBonus = 39;
 
 // A star's grade; None marks a slot that a revert cleared.
 enum class StarGrade : std::int32_t { None = -1, Iron = 0, Copper = 1, Silver = 2, Gold = 3 };

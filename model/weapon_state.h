@@ -47,7 +47,7 @@ class GainList {
 };
 
 struct StarSlot {
-  std::int32_t bonus = 0;  // attack bonus in percent, 4 to 39 for a generated star
+  std::int32_t bonus = 0;  // attack bonus in percent, 4 to kMaxStarBonus for a generated star
   StarGrade grade = StarGrade::Iron;
   GainList gains;
 

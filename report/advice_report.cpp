@@ -16,11 +16,10 @@ Json Slots(const WeaponState& weapon, const lab::Decision& d) {
   return slots;
 }
 
-Json Move(const WeaponState& weapon, const lab::Decision& d, const lab::CostVector& cost) {
-  constexpr std::size_t kMoney = 0, kAttempts = 1;
+Json Move(const WeaponState& weapon, const lab::Decision& d, const lab::Cost& cost) {
   return {{"action", d.revert ? "revert" : "enhance"},
           {"keep", Slots(weapon, d)},
-          {"expected", Expected(cost[kMoney], cost[kAttempts])}};
+          {"expected", Expected(cost.money, cost.attempts)}};
 }
 
 }  // namespace

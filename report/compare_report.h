@@ -16,7 +16,7 @@ namespace korvane::report {
 
 struct ComparedStrategy {
   std::string name;  // "none" … "optimal"
-  lab::ExactResult exact;
+  lab::Cost exact;
   // The simulated weapons' figures, when they were simulated.
   std::optional<lab::LabSummary> simulated;
   bool tooLong = false;  // simulating it was skipped as too long

@@ -86,7 +86,7 @@ double Margin(const Summary& s) { return (s.ci95.high - s.ci95.low) / 2; }
 
 }  // namespace
 
-std::vector<FigureRow> CostRows(const LabSummary& s, const ExactResult* exact,
+std::vector<FigureRow> CostRows(const LabSummary& s, const Cost* exact,
                                 const ExactDistributions* distributions) {
   using K = FigureKind;
   std::vector<FigureRow> rows{Row("mean", K::Mean, s, [](const Summary& x) { return x.mean; }),

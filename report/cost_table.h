@@ -39,7 +39,7 @@ struct FigureRow {
 // of the weapons that reached the goal, with the exact means from `exact`
 // and the exact percentiles of money and attempts from `distributions`, each
 // where given.
-std::vector<FigureRow> CostRows(const lab::LabSummary& summary, const lab::ExactResult* exact,
+std::vector<FigureRow> CostRows(const lab::LabSummary& summary, const lab::Cost* exact,
                                 const lab::ExactDistributions* distributions = nullptr);
 
 // The rows as text, one line each after a header line, every column lined up

@@ -41,7 +41,7 @@ Json PercentilesJson(const lab::PaidDistribution& d) {
 }
 
 Json ExactJson(const LabRun& run) {
-  const lab::ExactResult& e = *run.exact;
+  const lab::Cost& e = *run.exact;
   Json j{{"money", e.money}, {"attempts", e.attempts}, {"reverts", e.reverts}};
   const lab::ExactDistributions* d = run.distributions;
   if (!d) return j;
@@ -142,7 +142,7 @@ std::string LabText(const LabRun& run) {
     out << "\nwhat reaching the goal cost: none, as no weapon reached it\n";
     return out.str();
   }
-  const lab::ExactResult* exact = run.exact ? &*run.exact : nullptr;
+  const lab::Cost* exact = run.exact ? &*run.exact : nullptr;
   out << "\nwhat reaching the goal cost:\n" << RenderCostTable(CostRows(run.summary, exact, run.distributions));
   if (exact) {
     out << "exact: the exact engine's figures for this goal and keep rule"

@@ -29,7 +29,7 @@ struct LabRun {
   std::int64_t maxAttempts = 0;         // attempts per weapon at most
   std::optional<double> chance;         // asked: the budget for this chance
   lab::LabSummary summary;
-  std::optional<lab::ExactResult> exact;  // the exact means, when asked for
+  std::optional<lab::Cost> exact;  // the exact means, when asked for
   const lab::ExactDistributions* distributions = nullptr;  // when asked for
 };
 

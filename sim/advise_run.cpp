@@ -35,8 +35,7 @@ int Finish(const Goal& goal, const ScriptRunner& runner, int status, std::ostrea
   }
   const WeaponState& weapon = runner.Handlers().Weapon();
   const Advice advice = Solve(goal, err).Advise(weapon);
-  constexpr std::size_t kMoney = 0;
-  const std::string warning = report::OutOfReachLine(goal, advice.expected[kMoney], "best play from here");
+  const std::string warning = report::OutOfReachLine(goal, advice.expected.money, "best play from here");
   if (!warning.empty()) err << "korvane-sim advise: " << warning << '\n';
   out << report::AdviceJson(goal, weapon, advice).dump() << '\n';
   return status;

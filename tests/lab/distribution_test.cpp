@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 #include <string>
 
 #include "lab/exact.h"
 #include "lab/monte_carlo.h"
 #include "lab/optimal.h"
 #include "lab/statistics.h"
+#include "tests/lab/solved_goals.h"
 
 namespace korvane::lab {
 namespace {
@@ -44,8 +46,9 @@ struct MeanCase {
   std::string keep;  // a keep rule, or "optimal"
 };
 
-Policy PolicyFor(const Goal& goal, const std::string& keep) {
-  return keep == "optimal" ? Optimise(goal).BestPolicy() : Policy::FromKeepRule(*ParseKeepRule(keep));
+Policy PolicyFor(const std::string& goal, const std::string& keep) {
+  return keep == "optimal" ? test_support::SolvedPlan(goal).BestPolicy()
+                           : Policy::FromKeepRule(*ParseKeepRule(keep));
 }
 
 class DistributionMeanTest : public ::testing::TestWithParam<MeanCase> {};
@@ -53,13 +56,13 @@ class DistributionMeanTest : public ::testing::TestWithParam<MeanCase> {};
 // Carried to the end, each distribution's mean is the exact chain's mean.
 TEST_P(DistributionMeanTest, MeanIsTheExactMean) {
   const Goal goal = *ParseGoal(GetParam().goal);
-  const Policy policy = PolicyFor(goal, GetParam().keep);
-  const CostVector exact = EvaluatePolicy(goal, policy, ChainScope::FromRoll).At(0, 0);
+  const Policy policy = PolicyFor(GetParam().goal, GetParam().keep);
+  const Cost exact = EvaluatePolicy(goal, policy, ChainScope::FromRoll).At(0, 0);
   const PaidDistribution attempts = AttemptsDistribution(goal, policy, kToTheEnd);
   const PaidDistribution money = MoneyDistribution(goal, policy, kToTheEnd);
   EXPECT_LT(attempts.Unresolved(), 1e-12);
-  EXPECT_NEAR(Mean(attempts), exact[1], 1e-9 * exact[1]);
-  EXPECT_NEAR(Mean(money), exact[0], kMoneyTickError * exact[0]);
+  EXPECT_NEAR(Mean(attempts), exact.attempts, 1e-9 * exact.attempts);
+  EXPECT_NEAR(Mean(money), exact.money, kMoneyTickError * exact.money);
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, DistributionMeanTest,
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Goals, DistributionMeanTest,
 TEST(DistributionTest, PercentilesAgreeWithMonteCarlo) {
   Strategy s;
   s.goal = *ParseGoal("silver:3");
-  const OptimalPlan plan = Optimise(s.goal);
+  const OptimalPlan& plan = test_support::SolvedPlan("silver:3");
   s.policy = std::make_shared<const Policy>(plan.BestPolicy());
   constexpr std::int64_t kTrials = 20000;
   std::vector<std::int64_t> money, attempts;
@@ -112,6 +115,43 @@ TEST(DistributionTest, PercentilesAreTheSmallestAmountsWithTheirChance) {
   EXPECT_FALSE(d.Percentile(0.999999).has_value());  // carried only to p99
   EXPECT_EQ(d.Within(0), 0.0);
 }
+
+struct CutCase {
+  std::string name;
+  bool money;  // the money clock, else attempts
+  CarryUntil until;
+};
+
+class CutShortTest : public ::testing::TestWithParam<CutCase> {};
+
+// A distribution cut short keeps every bit of probability: what reached the
+// goal plus what had not is 1, and what had not is exactly what the full
+// carry resolves later.
+TEST_P(CutShortTest, ConservesProbability) {
+  const CutCase& c = GetParam();
+  const Goal goal = *ParseGoal("silver:3");
+  const Policy& policy = test_support::SolvedPlan("silver:3").BestPolicy();
+  const auto carry = [&](const CarryUntil& until) {
+    return c.money ? MoneyDistribution(goal, policy, until) : AttemptsDistribution(goal, policy, until);
+  };
+  const PaidDistribution cut = carry(c.until);
+  const PaidDistribution full = carry(kToTheEnd);
+  const auto resolved = [](const PaidDistribution& d) {
+    return std::accumulate(d.ByTick().begin(), d.ByTick().end(), 0.0);
+  };
+  ASSERT_GT(cut.Unresolved(), 1e-3);  // really cut short
+  EXPECT_NEAR(resolved(cut) + cut.Unresolved(), 1.0, 1e-12);
+  EXPECT_NEAR(resolved(full), 1.0, 1e-12);
+  EXPECT_NEAR(cut.Unresolved(), resolved(full) - resolved(cut), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutShortTest,
+    ::testing::Values(CutCase{"attemptsByTicks", false, {1.0, 0, 40}},
+                      CutCase{"attemptsByChance", false, {0.5, 0, 100'000'000}},
+                      CutCase{"moneyByTicks", true, {1.0, 0, 400}},
+                      CutCase{"moneyByWork", true, {1.0, 0, 100'000'000, 2e6}}),
+    [](const auto& test) { return test.param.name; });
 
 TEST(DistributionTest, RefusesBonusGoals) {
   EXPECT_THROW(AttemptsDistribution(*ParseGoal("bonus:50"), Policy{}, {}), std::invalid_argument);

@@ -26,7 +26,7 @@ TEST_P(ExactAgreesWithMonteCarloTest, ExactLiesInTheConfidenceInterval) {
   s.goal = *ParseGoal(c.goal);
   s.keep = c.keep;
   const LabSummary mc = SummarizeTrials(RunTrials(s, 2024, c.trials, 2));
-  const ExactResult exact = SolveExact(s.goal, s.keep);
+  const Cost exact = SolveExact(s.goal, s.keep);
   ASSERT_EQ(mc.reached, c.trials);
   ASSERT_TRUE(mc.money && mc.attempts && mc.reverts);
   EXPECT_GE(exact.money, mc.money->ci95.low);
@@ -47,9 +47,9 @@ INSTANTIATE_TEST_SUITE_P(SmallGoals, ExactAgreesWithMonteCarloTest,
 // A failing Gold roll is never kept, so for gold:1 the keep rule cannot matter
 // to attempts; silver+ still pays for kept Silver stars.
 TEST(ExactTest, KeepRulesThatCannotDifferAgree) {
-  const ExactResult none = SolveExact(*ParseGoal("gold:1"), KeepRule::None);
-  const ExactResult gold = SolveExact(*ParseGoal("gold:1"), KeepRule::Gold);
-  const ExactResult silver = SolveExact(*ParseGoal("gold:1"), KeepRule::SilverPlus);
+  const Cost none = SolveExact(*ParseGoal("gold:1"), KeepRule::None);
+  const Cost gold = SolveExact(*ParseGoal("gold:1"), KeepRule::Gold);
+  const Cost silver = SolveExact(*ParseGoal("gold:1"), KeepRule::SilverPlus);
   EXPECT_DOUBLE_EQ(none.money, gold.money);
   EXPECT_DOUBLE_EQ(none.attempts, silver.attempts);
   EXPECT_GT(silver.money, none.money);
@@ -59,7 +59,7 @@ TEST(ExactTest, KeepRulesThatCannotDifferAgree) {
 TEST(ExactTest, HarderGoalsCostMore) {
   double last = 0;
   for (int k : {1, 2, 3}) {
-    const ExactResult r = SolveExact({Goal::Kind::GoldStars, k}, KeepRule::Gold);
+    const Cost r = SolveExact({Goal::Kind::GoldStars, k}, KeepRule::Gold);
     EXPECT_GT(r.attempts, last) << k;
     last = r.attempts;
   }

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "lab/goal.h"
 #include "lab/policy.h"
 #include "model/enhancement.h"
 

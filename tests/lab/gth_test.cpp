@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -10,9 +11,11 @@
 namespace korvane::lab {
 namespace {
 
+constexpr std::array<double Cost::*, 3> kFigures{&Cost::money, &Cost::attempts, &Cost::reverts};
+
 // A plain dense solve of (I - S) x = c with partial pivoting: the textbook
 // method the elimination must agree with on well-conditioned systems.
-std::vector<CostVector> DenseSolve(const MarkovSystem& s) {
+std::vector<Cost> DenseSolve(const MarkovSystem& s) {
   const auto n = static_cast<std::size_t>(s.size);
   std::vector<std::vector<double>> a(n, std::vector<double>(n, 0.0));
   for (std::size_t i = 0; i < n; ++i) {
@@ -24,7 +27,7 @@ std::vector<CostVector> DenseSolve(const MarkovSystem& s) {
     }
     a[i][i] += s.exit[i] + stay;  // the implied self-loop removed from 1
   }
-  std::vector<CostVector> b = s.cost;
+  std::vector<Cost> b = s.cost;
   for (std::size_t k = 0; k < n; ++k) {
     std::size_t piv = k;
     for (std::size_t i = k + 1; i < n; ++i)
@@ -34,16 +37,15 @@ std::vector<CostVector> DenseSolve(const MarkovSystem& s) {
     for (std::size_t i = k + 1; i < n; ++i) {
       const double f = a[i][k] / a[k][k];
       for (std::size_t j = k; j < n; ++j) a[i][j] -= f * a[k][j];
-      for (std::size_t q = 0; q < 3; ++q) b[i][q] -= f * b[k][q];
+      b[i] += -f * b[k];
     }
   }
-  std::vector<CostVector> x(n);
+  std::vector<Cost> x(n);
   for (std::size_t k = n; k-- > 0;) {
-    for (std::size_t q = 0; q < 3; ++q) {
-      double sum = b[k][q];
-      for (std::size_t j = k + 1; j < n; ++j) sum -= a[k][j] * x[j][q];
-      x[k][q] = sum / a[k][k];
-    }
+    Cost sum = b[k];
+    for (std::size_t j = k + 1; j < n; ++j) sum += -a[k][j] * x[j];
+    x[k] = sum;
+    x[k] /= a[k][k];
   }
   return x;
 }
@@ -81,8 +83,8 @@ TEST_P(GthAgreesWithDenseSolveTest, SameExpectedCosts) {
   const auto want = DenseSolve(s);
   const auto got = SolveMarkovSystem(s);
   for (std::size_t i = 0; i < want.size(); ++i) {
-    for (std::size_t q = 0; q < 3; ++q)
-      ASSERT_NEAR(got[i][q], want[i][q], 1e-9 * std::abs(want[i][q])) << i << ' ' << q;
+    for (double Cost::*figure : kFigures)
+      ASSERT_NEAR(got[i].*figure, want[i].*figure, 1e-9 * std::abs(want[i].*figure)) << i;
   }
 }
 
@@ -102,12 +104,35 @@ TEST(GthTest, RareExitsKeepFullPrecision) {
   s.moves[1].push_back({0, 1.0 - 1e-9});
   s.exit[1] = 1e-9;
   s.exit[0] = 0;
-  s.cost = {CostVector{1, 1, 0}, CostVector{1, 1, 0}};
+  s.cost = {Cost{1, 1, 0}, Cost{1, 1, 0}};
   const auto x = SolveMarkovSystem(s);
   // Row 0 moves on half the time: two tries a visit. From row 1,
   // x1 = 1 + (1 - 1e-9)(2 + x1), so x1 = 3e9 - 2.
-  EXPECT_NEAR(x[1][0], 3e9 - 2, 1e-5);
-  EXPECT_NEAR(x[0][0], x[1][0] + 2, 1e-5);
+  EXPECT_NEAR(x[1].money, 3e9 - 2, 1e-5);
+  EXPECT_NEAR(x[0].money, x[1].money + 2, 1e-5);
+}
+
+// Progress comes every kRowsPerProgress unknowns of the elimination and of
+// the substitution back, with a rising share; the call that says stop ends
+// the solve at once.
+TEST(GthTest, ReportsProgressAndCancelsOnTheNthCall) {
+  const int size = 5 * kRowsPerProgress + 3;
+  MarkovSystem s(size);  // a ring: each unknown moves on half the time
+  for (int i = 0; i < size; ++i) {
+    s.moves[i].push_back({(i + 1) % size, 0.5});
+    s.exit[i] = 0.5;
+    s.cost[i] = {1, 1, 0};
+  }
+  std::vector<double> shares;
+  SolveMarkovSystem(s, [&](double share) { return shares.push_back(share), true; });
+  ASSERT_EQ(shares.size(), 11u);
+  for (std::size_t i = 1; i < shares.size(); ++i) EXPECT_GT(shares[i], shares[i - 1]);
+  EXPECT_LT(shares.back(), 1.0);
+  for (int n : {1, 3, 6, 11}) {
+    int calls = 0;
+    EXPECT_THROW(SolveMarkovSystem(s, [&](double) { return ++calls < n; }), ChainCancelled) << n;
+    EXPECT_EQ(calls, n);
+  }
 }
 
 TEST(GthTest, RefusesAChainThatNeverLeaves) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,9 +11,13 @@
 #include "lab/monte_carlo.h"
 #include "lab/statistics.h"
 #include "model/tables.h"
+#include "tests/lab/solved_goals.h"
 
 namespace korvane::lab {
 namespace {
+
+using test_support::SolvedExact;
+using test_support::SolvedPlan;
 
 constexpr double kClose = 1e-9;  // relative
 
@@ -21,16 +26,22 @@ constexpr double kClose = 1e-9;  // relative
 // every table (from luck 1950 on no result is ordinary).
 template <typename Values>
 double AttemptThen(int luck, const GradeMix& m, const Values& value) {
-  const GradeOdds o = ComputeGradeOdds(luck, m.gold);
-  double sum = EnhanceCost[m.Stars()];
-  const auto add = [&](double p, int luckAfter, const GradeMix& to) {
-    if (p > 0) sum += p * value(luckAfter, to);
-  };
-  add(o.Probability(StarGrade::Gold), o.luckAfter[3], {m.gold + 1, m.silver, m.other});
-  add(o.Probability(StarGrade::Silver), o.luckAfter[2], {m.gold, m.silver + 1, m.other});
-  add(o.Probability(StarGrade::Copper) + o.Probability(StarGrade::Iron), o.luckAfter[0],
-      {m.gold, m.silver, m.other + 1});
+  const Attempt attempt = AttemptFrom({luck, MixIndex(m)});
+  double sum = attempt.cost.money;
+  for (const Outcome& o : attempt.outcomes) {
+    if (o.chance > 0) sum += o.chance * value(o.next.luck, MixOfIndex(o.next.mix));
+  }
   return sum;
+}
+
+// The least money over going on (below eight stars) and every keep, each
+// followed by an attempt valued by `value`.
+template <typename Values>
+double LeastMoney(int luck, const GradeMix& m, const Values& value) {
+  double best = m.Stars() < kMaxStars ? AttemptThen(luck, m, value) : INFINITY;
+  for (const Keep& k : KeepsWithin(MixIndex(m)))
+    best = std::min(best, k.price.money + AttemptThen(luck, MixOfIndex(k.mix), value));
+  return best;
 }
 
 // Least expected money from every point by plain value iteration on the
@@ -45,12 +56,7 @@ class ValueIteration {
  private:
   static std::size_t Slot(int luck, int mix) { return static_cast<std::size_t>(luck) * kMixCount + mix; }
   double Best(int luck, const GradeMix& m) const {
-    const auto value = [this](int l, const GradeMix& to) { return At(l, to); };
-    double best = m.Stars() < kMaxStars ? AttemptThen(luck, m, value) : INFINITY;
-    for (int k = 0; k < kKeptMixCount; ++k) {
-      if (MixOfIndex(k).Within(m)) best = std::min(best, KeepPrice(MixOfIndex(k)) + AttemptThen(luck, MixOfIndex(k), value));
-    }
-    return best;
+    return LeastMoney(luck, m, [this](int l, const GradeMix& to) { return At(l, to); });
   }
   double Sweep() {
     double change = 0;
@@ -72,12 +78,12 @@ class OptimalAgreesWithValueIterationTest : public ::testing::TestWithParam<std:
 
 TEST_P(OptimalAgreesWithValueIterationTest, SameLeastMoneyAtEveryPoint) {
   const Goal goal = *ParseGoal(GetParam());
-  const OptimalPlan plan = Optimise(goal);
+  const OptimalPlan& plan = SolvedPlan(GetParam());
   const ValueIteration vi(goal);
   for (int mix = 0; mix < kMixCount; ++mix) {
     for (int luck = 0; luck < kLuckLimit; ++luck) {
       const double want = vi.At(luck, MixOfIndex(mix));
-      ASSERT_NEAR(plan.Advise(luck, MixOfIndex(mix)).expected[0], want, kClose * want) << mix << ' ' << luck;
+      ASSERT_NEAR(plan.Advise(luck, MixOfIndex(mix)).expected.money, want, kClose * want) << mix << ' ' << luck;
     }
   }
 }
@@ -97,21 +103,16 @@ INSTANTIATE_TEST_SUITE_P(Goals, OptimalAgreesWithValueIterationTest,
 // attains it.
 TEST(OptimalTest, SatisfiesTheBellmanEquationEverywhere) {
   const Goal goal = *ParseGoal("gold:2");
-  const OptimalPlan plan = Optimise(goal);
-  const auto value = [&](int l, const GradeMix& m) { return plan.Advise(l, m).expected[0]; };
+  const OptimalPlan& plan = SolvedPlan("gold:2");
+  const auto value = [&](int l, const GradeMix& m) { return plan.Advise(l, m).expected.money; };
   for (int mix = 0; mix < kMixCount; ++mix) {
     const GradeMix& m = MixOfIndex(mix);
     if (GradeGoalReached(goal, m)) continue;
     for (int luck = 0; luck < kLuckLimit; luck += 3) {
-      const double on = m.Stars() < kMaxStars ? AttemptThen(luck, m, value) : INFINITY;
-      double best = on;
-      for (int k = 0; k < kKeptMixCount; ++k) {
-        if (MixOfIndex(k).Within(m))
-          best = std::min(best, KeepPrice(MixOfIndex(k)) + AttemptThen(luck, MixOfIndex(k), value));
-      }
+      const double best = LeastMoney(luck, m, value);
       const Advice a = plan.Advise(luck, m);
-      ASSERT_NEAR(a.expected[0], best, kClose * best) << mix << ' ' << luck;
-      const double chosen = a.best.revert ? a.revert[0] : (*a.goOn)[0];
+      ASSERT_NEAR(a.expected.money, best, kClose * best) << mix << ' ' << luck;
+      const double chosen = a.best.revert ? a.revert.money : a.goOn->money;
       ASSERT_NEAR(chosen, best, kClose * best) << mix << ' ' << luck;
     }
   }
@@ -120,22 +121,70 @@ TEST(OptimalTest, SatisfiesTheBellmanEquationEverywhere) {
 TEST(OptimalTest, NoKeepRuleBeatsTheOptimum) {
   for (const char* g : {"gold:1", "gold:2", "gold:3", "silver:1", "silver:2", "silver:3"}) {
     const Goal goal = *ParseGoal(g);
-    const CostVector best = Optimise(goal).FromRoll();
+    const Cost best = SolvedPlan(g).FromRoll();
     for (KeepRule k : {KeepRule::None, KeepRule::Gold, KeepRule::SilverPlus, KeepRule::Best})
-      EXPECT_LE(best[0], SolveExact(goal, k).money * (1 + kClose)) << g << ' ' << KeepRuleName(k);
+      EXPECT_LE(best.money, SolvedExact(goal, k).money * (1 + kClose)) << g << ' ' << KeepRuleName(k);
   }
 }
 
 // The plan's figures from the roll are what the exact chain gives its policy.
 TEST(OptimalTest, FromRollIsThePolicysOwnExactValue) {
   const Goal goal = *ParseGoal("gold:3");
-  const OptimalPlan plan = Optimise(goal);
-  const CostVector chain = EvaluatePolicy(goal, plan.BestPolicy(), ChainScope::FromRoll).At(0, 0);
-  for (std::size_t q = 0; q < chain.size(); ++q) EXPECT_NEAR(plan.FromRoll()[q], chain[q], kClose * chain[q]);
+  const OptimalPlan& plan = SolvedPlan("gold:3");
+  const Cost chain = EvaluatePolicy(goal, plan.BestPolicy(), ChainScope::FromRoll).At(0, 0);
+  EXPECT_NEAR(plan.FromRoll().money, chain.money, kClose * chain.money);
+  EXPECT_NEAR(plan.FromRoll().attempts, chain.attempts, kClose * chain.attempts);
+  EXPECT_NEAR(plan.FromRoll().reverts, chain.reverts, kClose * chain.reverts);
   const Advice fresh = plan.Advise(0, {});
   EXPECT_FALSE(fresh.best.revert);
   EXPECT_EQ(fresh.expected, plan.FromRoll());
 }
+
+// Relative rounding the policy iteration's values carry.
+constexpr double kRounding = 1e-12;
+
+struct ImprovementCase {
+  std::string name;
+  std::string goal;
+  std::string start;  // a keep rule, or "starting" for the optimiser's own start
+};
+
+class PolicyImprovementTest : public ::testing::TestWithParam<ImprovementCase> {};
+
+// One improvement step never raises the expected money at any point: the
+// improved policy's own values, worked out by a fresh chain, are at most the
+// values it was improved from, everywhere.
+TEST_P(PolicyImprovementTest, NeverRaisesTheCostAnywhere) {
+  const ImprovementCase& c = GetParam();
+  const Goal goal = *ParseGoal(c.goal);
+  const Policy start =
+      c.start == "starting" ? StartingPolicy() : Policy::FromKeepRule(*ParseKeepRule(c.start));
+  const OptimalPlan before(goal, start, EvaluatePolicy(goal, start, ChainScope::EveryKeep));
+  const Policy improved = before.ImprovedPolicy(false);
+  ASSERT_NE(improved, start);
+  const OptimalPlan after(goal, improved, EvaluatePolicy(goal, improved, ChainScope::EveryKeep));
+  int lower = 0;
+  for (int mix = 0; mix < kMixCount; ++mix) {
+    for (int luck = 0; luck < kLuckLimit; ++luck) {
+      const double was = before.Advise(luck, MixOfIndex(mix)).expected.money;
+      const double now = after.Advise(luck, MixOfIndex(mix)).expected.money;
+      ASSERT_LE(now, was * (1 + kRounding)) << mix << ' ' << luck;
+      lower += now < was * (1 - kRounding);
+    }
+  }
+  EXPECT_GT(lower, 0);  // the step changed something for the better
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, PolicyImprovementTest,
+    ::testing::Values(ImprovementCase{"gold2_none", "gold:2", "none"},
+                      ImprovementCase{"gold2_gold", "gold:2", "gold"},
+                      ImprovementCase{"gold2_silverplus", "gold:2", "silver+"},
+                      ImprovementCase{"gold2_best", "gold:2", "best"},
+                      ImprovementCase{"gold2_starting", "gold:2", "starting"},
+                      ImprovementCase{"silver3_none", "silver:3", "none"},
+                      ImprovementCase{"silver3_starting", "silver:3", "starting"}),
+    [](const auto& test) { return test.param.name; });
 
 struct AdviceCase {
   std::string name;
@@ -151,15 +200,15 @@ class AdviceTest : public ::testing::TestWithParam<AdviceCase> {};
 
 TEST_P(AdviceTest, AdvisesTheCheapestMove) {
   const AdviceCase& c = GetParam();
-  const Advice a = Optimise(*ParseGoal(c.goal)).Advise(c.luck, c.held);
+  const Advice a = SolvedPlan(c.goal).Advise(c.luck, c.held);
   EXPECT_EQ(a.done, c.done);
   if (c.done) return;
   EXPECT_EQ(a.best.revert, c.revert);
   EXPECT_EQ(a.best.keep, c.keep);
   EXPECT_EQ(a.goOn.has_value(), c.held.Stars() < kMaxStars);
-  EXPECT_LE(a.expected[0], a.revert[0]);
+  EXPECT_LE(a.expected.money, a.revert.money);
   if (a.goOn) {
-    EXPECT_LE(a.expected[0], (*a.goOn)[0]);
+    EXPECT_LE(a.expected.money, a.goOn->money);
   }
 }
 
@@ -179,13 +228,45 @@ TEST(OptimalTest, RefusesBonusGoalsAndStopsWhenCancelled) {
   EXPECT_THROW(Optimise(*ParseGoal("gold:2"), [](int, double) { return false; }), ChainCancelled);
 }
 
+// The exact chain asks during its elimination too (the second half of the
+// shares): a cancel there is honoured from inside it.
+TEST(ChainTest, CancelsInsideTheElimination) {
+  const Goal goal = *ParseGoal("gold:2");
+  const Policy policy = Policy::FromKeepRule(KeepRule::Gold);
+  std::vector<double> shares;
+  EvaluatePolicy(goal, policy, ChainScope::EveryKeep, [&](double s) { return shares.push_back(s), true; });
+  const auto eliminating = std::count_if(shares.begin(), shares.end(), [](double s) { return s > 0.5; });
+  ASSERT_GE(eliminating, 10);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  int calls = 0;
+  const ChainProgress cancelMidway = [&](double s) { return !(s > 0.5 && ++calls == 5); };
+  EXPECT_THROW(EvaluatePolicy(goal, policy, ChainScope::EveryKeep, cancelMidway), ChainCancelled);
+  EXPECT_EQ(calls, 5);
+}
+
+// Gathering a round's values and the improvement sweep ask too, once per
+// held mix, with share 1: a cancel on the first such call (gathering) or the
+// first one after them (the sweep) is honoured before the next round starts.
+TEST(OptimalTest, CancelsWhileGatheringAndImproving) {
+  for (int n : {1, kMixCount + 1}) {
+    int rounds = 0, calls = 0;
+    const OptimiseProgress cancelOnNth = [&](int round, double share) {
+      rounds = std::max(rounds, round);
+      return share < 1.0 || ++calls < n;
+    };
+    EXPECT_THROW(Optimise(*ParseGoal("gold:2"), cancelOnNth), ChainCancelled) << n;
+    EXPECT_EQ(rounds, 1) << n;
+    EXPECT_EQ(calls, n);
+  }
+}
+
 // Weapons of the model following the optimal policy spend what the chain
 // says (fixed seed, so the outcome is fixed too).
 TEST(OptimalTest, MonteCarloOfTheOptimalPolicyAgrees) {
   for (const char* g : {"gold:2", "silver:3"}) {
     Strategy s;
     s.goal = *ParseGoal(g);
-    const OptimalPlan plan = Optimise(s.goal);
+    const OptimalPlan& plan = SolvedPlan(g);
     s.policy = std::make_shared<const Policy>(plan.BestPolicy());
     // A fixed seed fixes the outcome. Each 95 % interval holds the exact
     // value for 95 % of seeds, so six of them miss once for about one seed in
@@ -193,12 +274,12 @@ TEST(OptimalTest, MonteCarloOfTheOptimalPolicyAgrees) {
     const LabSummary mc = SummarizeTrials(RunTrials(s, 2025, 3000, 2));
     ASSERT_EQ(mc.reached, 3000);
     ASSERT_TRUE(mc.money && mc.attempts && mc.reverts);
-    EXPECT_GE(plan.FromRoll()[0], mc.money->ci95.low) << g;
-    EXPECT_LE(plan.FromRoll()[0], mc.money->ci95.high) << g;
-    EXPECT_GE(plan.FromRoll()[1], mc.attempts->ci95.low) << g;
-    EXPECT_LE(plan.FromRoll()[1], mc.attempts->ci95.high) << g;
-    EXPECT_GE(plan.FromRoll()[2], mc.reverts->ci95.low) << g;
-    EXPECT_LE(plan.FromRoll()[2], mc.reverts->ci95.high) << g;
+    EXPECT_GE(plan.FromRoll().money, mc.money->ci95.low) << g;
+    EXPECT_LE(plan.FromRoll().money, mc.money->ci95.high) << g;
+    EXPECT_GE(plan.FromRoll().attempts, mc.attempts->ci95.low) << g;
+    EXPECT_LE(plan.FromRoll().attempts, mc.attempts->ci95.high) << g;
+    EXPECT_GE(plan.FromRoll().reverts, mc.reverts->ci95.low) << g;
+    EXPECT_LE(plan.FromRoll().reverts, mc.reverts->ci95.high) << g;
   }
 }
 

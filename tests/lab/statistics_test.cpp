@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "model/tables.h"
+#include "tests/lab/solved_goals.h"
 
 namespace korvane::lab {
 namespace {
@@ -211,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"OverBudget", {TrialResult::End::OverBudget, 900, 90, 9}},
                       RecordCase{"AttemptCap",
                                  {TrialResult::End::AttemptCap, 117'922'000'000'000,
-                                  TrialRecord::kMaxAttempts, TrialRecord::kMaxAttempts / 4}}),
+                                  TrialRecord::kMaxAttempts, TrialRecord::kMaxAttempts / 4}},
+                      // Best play reverts after nearly every attempt.
+                      RecordCase{"RevertAfterEveryAttempt",
+                                 {TrialResult::End::AttemptCap, TrialRecord::kMaxMoney,
+                                  TrialRecord::kMaxAttempts, TrialRecord::kMaxReverts}}),
     [](const auto& p) { return p.param.name; });
 
 TEST(TrialRecordTest, RefusesFiguresThatDoNotFit) {
@@ -219,11 +227,35 @@ TEST(TrialRecordTest, RefusesFiguresThatDoNotFit) {
   EXPECT_THROW(TrialRecord({E::AttemptCap, 1, TrialRecord::kMaxAttempts + 1, 0}),
                std::out_of_range);
   EXPECT_THROW(TrialRecord({E::Reached, -1, 1, 0}), std::out_of_range);
-  EXPECT_THROW(TrialRecord({E::Reached, 1, 1, std::int64_t{1} << 30}), std::out_of_range);
+  EXPECT_THROW(TrialRecord({E::Reached, 1, 1, TrialRecord::kMaxReverts + 1}), std::out_of_range);
+  EXPECT_THROW(TrialRecord({E::Reached, TrialRecord::kMaxMoney + 1, 1, 0}), std::out_of_range);
   EXPECT_THROW(TrialRecord({E::Stopped, 1, 1, 0}), std::out_of_range);
   EXPECT_FALSE(TrialRecord().Finished());
   EXPECT_FALSE(TrialRecord().Reached());
   EXPECT_EQ(TrialRecord().Result(), (TrialResult{E::Stopped, 0, 0, 0}));
+}
+
+// The record's premise under best play: a weapon reverts at most once per
+// attempt, so kMaxReverts = kMaxAttempts always holds its reverts, and best
+// play reverts far more often than a quarter of its attempts. The most money
+// that many attempts and reverts can cost fits too.
+TEST(TrialRecordTest, HoldsWhatBestPlayDoes) {
+  for (const char* g : {"gold:2", "silver:3"}) {
+    Strategy s;
+    s.goal = *ParseGoal(g);
+    const OptimalPlan& plan = test_support::SolvedPlan(g);
+    s.policy = std::make_shared<const Policy>(plan.BestPolicy());
+    EXPECT_GT(plan.FromRoll().reverts, plan.FromRoll().attempts / 4) << g;
+    EXPECT_LE(plan.FromRoll().reverts, plan.FromRoll().attempts) << g;
+    for (const TrialResult& r : RunTrials(s, 7, 500, 1)) {
+      ASSERT_LE(r.reverts, r.attempts) << g;
+      ASSERT_EQ(TrialRecord(r).Result(), r);
+    }
+  }
+  const std::int64_t most = *std::max_element(EnhanceCost.begin(), EnhanceCost.end());
+  std::int64_t dearestKeep = 0;
+  for (int k = 0; k < kKeptMixCount; ++k) dearestKeep = std::max<std::int64_t>(dearestKeep, KeepPriceOf(k));
+  EXPECT_LT(TrialRecord::kMaxAttempts * (most + dearestKeep), TrialRecord::kMaxMoney);
 }
 
 }  // namespace

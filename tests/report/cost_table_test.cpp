@@ -53,7 +53,7 @@ LabSummary FourWeapons() {
                                                   {E::OverBudget, 20'000, 3, 0}});
 }
 
-const ExactResult kExact{19'559'364.9, 994.7, 149.1};
+const Cost kExact{19'559'364.9, 994.7, 149.1};
 
 // Every figure column is right-aligned on screen, Chinese characters counted
 // as two cells: each cell ends where the header's name above it ends.

@@ -30,7 +30,7 @@ std::string Keys(const Json& j) {
 
 TEST(LabReportTest, JsonKeysInTheirDocumentedOrder) {
   LabRun run = RunOf({{E::Reached, 19'569'365, 995, 149}});
-  run.exact = lab::ExactResult{19'559'364.9, 994.7, 149.1};
+  run.exact = lab::Cost{19'559'364.9, 994.7, 149.1};
   const Json j = LabJson(run);
   EXPECT_EQ(Keys(j),
             "goal,keep,trials,requestedTrials,partial,seed,threads,budget,reached,overBudget,"

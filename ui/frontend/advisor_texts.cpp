@@ -12,7 +12,6 @@ namespace korvane {
 
 namespace {
 
-constexpr std::size_t kMoney = 0, kAttempts = 1, kReverts = 2;  // within a lab::CostVector
 constexpr double kWan = 1e4, kYi = 1e8;
 constexpr double kSecondsPerDay = 86400, kDaysPerYear = 365.25;
 // Amounts from here on would not fit the ledger's 64 bits.
@@ -25,8 +24,8 @@ std::string Printed(const char* format, Args... args) {
   return text;
 }
 
-MoveText Move(std::string action, const lab::CostVector& cost, bool best) {
-  return {std::move(action), ExpectedMoneyText(cost[kMoney]), AttemptsText(cost[kAttempts]), best};
+MoveText Move(std::string action, const lab::Cost& cost, bool best) {
+  return {std::move(action), ExpectedMoneyText(cost.money), AttemptsText(cost.attempts), best};
 }
 
 std::string DecisionText(const WeaponState& weapon, const lab::Decision& decision) {
@@ -75,8 +74,8 @@ AdviceTexts DescribeAdvice(const lab::Advice& advice, const WeaponState& weapon)
   if (advice.done) return {kGoalReachedText, "不用再花钱了", {}, {}, {}};
   AdviceTexts texts;
   texts.advice = DecisionText(weapon, advice.best);
-  texts.expected = "预计还要花 " + ExpectedMoneyText(advice.expected[kMoney]) + "，强化约" +
-                   AttemptsText(advice.expected[kAttempts]);
+  texts.expected = "预计还要花 " + ExpectedMoneyText(advice.expected.money) + "，强化约" +
+                   AttemptsText(advice.expected.attempts);
   if (advice.goOn) texts.moves.push_back(Move(kGoOnText, *advice.goOn, !advice.best.revert));
   // Without a star a revert changes nothing, and right after a roll the
   // dialog does not even offer it.
@@ -89,16 +88,16 @@ AdviceTexts DescribeAdvice(const lab::Advice& advice, const WeaponState& weapon)
   return texts;
 }
 
-AdviceTexts DescribeFromRoll(const lab::CostVector& fromRoll) {
+AdviceTexts DescribeFromRoll(const lab::Cost& fromRoll) {
   AdviceTexts texts;
   texts.advice = kRollFirstText;
   texts.warning = OutOfReachWarning(fromRoll);
   return texts;
 }
 
-std::string GoalCostText(const lab::CostVector& fromRoll) {
-  return "从新武器开始，平均要花 " + ExpectedMoneyText(fromRoll[kMoney]) + "，强化约" +
-         AttemptsText(fromRoll[kAttempts]) + "，回退约" + AttemptsText(fromRoll[kReverts]);
+std::string GoalCostText(const lab::Cost& fromRoll) {
+  return "从新武器开始，平均要花 " + ExpectedMoneyText(fromRoll.money) + "，强化约" +
+         AttemptsText(fromRoll.attempts) + "，回退约" + AttemptsText(fromRoll.reverts);
 }
 
 std::string RevertText(const KeptSet& kept, int starLevel) {
@@ -126,9 +125,9 @@ std::string AttemptsText(double attempts) {
   return Printed("%.1f亿次", attempts / kYi);
 }
 
-std::string OutOfReachWarning(const lab::CostVector& expected) {
+std::string OutOfReachWarning(const lab::Cost& expected) {
   if (!lab::OutOfReach(expected)) return {};
-  const double attempts = expected[kAttempts];
+  const double attempts = expected.attempts;
   const double days = attempts / kSecondsPerDay;  // one attempt a second
   const std::string time =
       days < kDaysPerYear ? Printed("约%.0f天", days) : Printed("约%.1f年", days / kDaysPerYear);

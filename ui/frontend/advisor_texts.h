@@ -67,11 +67,11 @@ AdviceTexts DescribeAdvice(const lab::Advice& advice, const WeaponState& weapon)
 
 // Before the roll: kRollFirstText, and the warning when the goal is out of
 // reach even from a fresh weapon.
-AdviceTexts DescribeFromRoll(const lab::CostVector& fromRoll);
+AdviceTexts DescribeFromRoll(const lab::Cost& fromRoll);
 
 // What the goal costs from a freshly rolled weapon under best play: money,
 // attempts and reverts.
-std::string GoalCostText(const lab::CostVector& fromRoll);
+std::string GoalCostText(const lab::Cost& fromRoll);
 
 // "回退并保留第1、3颗星" (slots counted from 1, as the star list shows them), or
 // "回退，不保留任何星" when `kept` holds none below `starLevel`.
@@ -86,6 +86,6 @@ std::string AttemptsText(double attempts);
 // For a goal the lab calls out of reach at `expected` (money, attempts,
 // reverts), a warning that says how long its attempts would take at one a
 // second; empty otherwise.
-std::string OutOfReachWarning(const lab::CostVector& expected);
+std::string OutOfReachWarning(const lab::Cost& expected);
 
 }  // namespace korvane

@@ -113,12 +113,12 @@ TEST_F(AdvisorTest, SaysTheLabsBestMoveForEachWeapon) {
     EXPECT_EQ(texts.keep, c.keep);
     ASSERT_EQ(texts.moves.size(), c.moves);
     if (advice.done) continue;
-    EXPECT_EQ(texts.expected, "预计还要花 " + ExpectedMoneyText(advice.expected[0]) + "，强化约" +
-                                  AttemptsText(advice.expected[1]));
+    EXPECT_EQ(texts.expected, "预计还要花 " + ExpectedMoneyText(advice.expected.money) + "，强化约" +
+                                  AttemptsText(advice.expected.attempts));
     // The best move's row carries the expected figures; the other costs more.
     for (const MoveText& move : texts.moves) {
       if (move.best) {
-        EXPECT_EQ(move.money, ExpectedMoneyText(advice.expected[0]));
+        EXPECT_EQ(move.money, ExpectedMoneyText(advice.expected.money));
       }
     }
   }

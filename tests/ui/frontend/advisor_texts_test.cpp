@@ -158,7 +158,7 @@ lab::Advice RevertAdvice(const lab::GradeMix& keep) {
   lab::Advice advice;
   advice.best = {true, keep};
   advice.expected = {1300e4 + 6439, 994.66, 684.4};
-  advice.goOn = lab::CostVector{1310e4, 1001, 690};
+  advice.goOn = lab::Cost{1310e4, 1001, 690};
   advice.bestRevert = advice.best;
   advice.revert = advice.expected;
   return advice;
