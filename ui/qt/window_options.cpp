@@ -19,21 +19,21 @@ constexpr const char* kVersion = "version";
 constexpr const char* kDemo = "demo-screenshot";
 constexpr const char* kAdvisorShot = "advisor-screenshot";
 
-constexpr std::array<OptionText, 4> kOptions{{
+constexpr auto kOptions = std::to_array<OptionText>({
     {"h,help", "", "Show this help and exit."},
     {"version", "", "Show the version and exit."},
     {"demo-screenshot", "FILE",
      "Play a fixed short game through the window and save its picture as PNG to FILE, then exit."},
     {"advisor-screenshot", "FILE",
      "With --demo-screenshot: also open the advisor and save both windows side by side to FILE."},
-}};
+});
 
 // Qt's own options, which QApplication takes from the command line itself.
-constexpr std::array<const char*, 13> kQtValueOptions{
-    "platform", "platformpluginpath", "platformtheme", "plugin",  "qmljsdebugger",
-    "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display",
-    "geometry", "style", "stylesheet"};
-constexpr std::array<const char*, 5> kQtFlags{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+constexpr auto kQtValueOptions = std::to_array<const char*>(
+    {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+     "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet"});
+constexpr auto kQtFlags =
+    std::to_array<const char*>({"reverse", "widgetcount", "nograb", "dograb", "sync"});
 
 QCommandLineOption MakeOption(const OptionText& text) {
   return QCommandLineOption(QString::fromLatin1(text.names).split(QLatin1Char(',')),
