@@ -46,8 +46,9 @@ std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep) {
   return clicks;
 }
 
-Advisor::Advisor(PlanSolver::Notify notify, PlanSolver::SolveFunction solve)
-    : solver_(std::move(notify), std::move(solve)) {}
+Advisor::Advisor(PlanSolver::Notify notify, PlanSolver::SolveFunction solve,
+                 PlanSolver::ThreadStart start)
+    : solver_(std::move(notify), std::move(solve), std::move(start)) {}
 
 void Advisor::ChooseGoal(const lab::Goal& goal) {
   if (!IsAdvisorGoal(goal)) throw std::invalid_argument("the advisor does not offer this goal");
@@ -87,7 +88,7 @@ AdvisorPanel Advisor::Panel(const DialogHandlers& handlers, const DialogView& vi
       DescribePlan(*status.plan, handlers, view, panel);
       break;
     case PlanSolver::Phase::Failed:
-      panel.status = kFailedText + status.error;
+      panel.status = status.outOfResources ? kCannotSolveNowText : kFailedText + status.error;
       break;
   }
   return panel;

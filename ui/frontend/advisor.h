@@ -16,6 +16,10 @@ namespace korvane {
 
 inline constexpr const char* kSolvingText = "正在计算最优打法…";
 inline constexpr const char* kFailedText = "计算失败：";
+// The solve had no thread or memory to run with; the game goes on without
+// advice, and choosing the goal again tries again.
+inline constexpr const char* kCannotSolveNowText =
+    "现在无法计算：系统的线程或内存不够。请关闭一些程序，再重新选择目标。";
 // The tick button: what a press will do, or that the boxes already match.
 inline constexpr const char* kTickAdvisedText = "勾选建议保留的星";
 inline constexpr const char* kUntickAllText = "取消所有勾选";
@@ -48,8 +52,10 @@ std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep);
 class Advisor {
  public:
   // `notify` runs on the solving thread whenever the solve moves on (see
-  // PlanSolver); `solve` is lab::Optimise unless a test stands in.
-  explicit Advisor(PlanSolver::Notify notify = {}, PlanSolver::SolveFunction solve = lab::Optimise);
+  // PlanSolver); `solve` is lab::Optimise and `start` starts a std::thread
+  // unless a test stands in.
+  explicit Advisor(PlanSolver::Notify notify = {}, PlanSolver::SolveFunction solve = lab::Optimise,
+                   PlanSolver::ThreadStart start = PlanSolver::StartThread);
 
   const lab::Goal& Goal() const { return goal_; }
   // Chooses the goal; while open, its plan is wanted at once (a running solve

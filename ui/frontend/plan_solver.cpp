@@ -1,53 +1,77 @@
 #include "ui/frontend/plan_solver.h"
 
+#include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace korvane {
 
-PlanSolver::PlanSolver(Notify notify, SolveFunction solve)
-    : notify_(std::move(notify)), solve_(std::move(solve)) {}
+namespace {
+
+constexpr const char* kUnknownFailure = "unknown failure";
+
+}  // namespace
+
+PlanSolver::PlanSolver(Notify notify, SolveFunction solve, ThreadStart start)
+    : notify_(std::move(notify)), solve_(std::move(solve)), start_(std::move(start)) {}
 
 PlanSolver::~PlanSolver() {
-  std::vector<Worker> ending;
   {
     const std::lock_guard lock(mutex_);
-    RetireRunning();
-    ending = std::move(retired_);
+    ending_ = true;
+    ++job_;  // the running solve stops at its next report
   }
-  ending.clear();  // joins, outside the lock that the threads still take
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
 }
+
+std::thread PlanSolver::StartThread(std::function<void()> body) { return std::thread(std::move(body)); }
 
 void PlanSolver::Want(const lab::Goal& goal) {
   if (!lab::DependsOnGradesOnly(goal)) {
     throw std::invalid_argument("only grade goals have an optimal plan");
   }
-  std::vector<Worker> ended;  // joined once the lock is released
-  const std::lock_guard lock(mutex_);
-  if (status_.goal == goal && (status_.phase == Phase::Solving || status_.phase == Phase::Ready)) {
-    return;
-  }
-  Status next{goal, Phase::Ready, 0, 0, nullptr, {}};
-  Worker worker;
-  if (const auto kept = plans_.find(lab::GoalName(goal)); kept != plans_.end()) {
-    next.plan = kept->second;
-  } else {
-    // The thread first: if it cannot start, nothing has changed.
-    const int job = job_ + 1;
-    worker = {job, std::jthread([this, goal, job](std::stop_token stop) { Run(goal, job, stop); })};
-    job_ = job;
+  {
+    const std::lock_guard lock(mutex_);
+    if (status_.goal == goal && (status_.phase == Phase::Solving || status_.phase == Phase::Ready)) {
+      return;
+    }
+    if (const auto kept = plans_.find(lab::GoalName(goal)); kept != plans_.end()) {
+      ++job_;  // aborts any running solve
+      pending_.reset();
+      status_ = Status{goal, Phase::Ready, 0, 0, kept->second, {}, false};
+      return;
+    }
+    ++job_;
+    pending_.reset();
+    status_ = Status{goal, Phase::Solving, 0, 0, nullptr, {}, false};
+    if (!EnsureWorker()) return;
+    pending_ = Job{goal, job_};
     ++solvesStarted_;
-    next.phase = Phase::Solving;
   }
-  RetireRunning();
-  ended = TakeEnded();
-  status_ = std::move(next);
-  running_ = std::move(worker);
+  wake_.notify_all();
+}
+
+// Called with the lock held. A worker that cannot start leaves the wanted
+// goal Failed for want of resources; the next Want tries again.
+bool PlanSolver::EnsureWorker() {
+  if (worker_.joinable()) return true;
+  try {
+    worker_ = start_([this] { Work(); });
+    return true;
+  } catch (const std::system_error& e) {
+    status_ = Status{status_.goal, Phase::Failed, 0, 0, nullptr, e.what(), true};
+  } catch (const std::bad_alloc& e) {
+    status_ = Status{status_.goal, Phase::Failed, 0, 0, nullptr, e.what(), true};
+  }
+  return false;
 }
 
 void PlanSolver::Cancel() {
   const std::lock_guard lock(mutex_);
   if (status_.phase != Phase::Solving) return;
-  RetireRunning();
+  ++job_;
+  pending_.reset();
   status_.phase = Phase::Idle;
 }
 
@@ -71,51 +95,46 @@ void PlanSolver::WaitWhileSolving() const {
   changed_.wait(lock, [this] { return status_.phase != Phase::Solving; });
 }
 
-// Called with the lock held.
-void PlanSolver::RetireRunning() {
-  if (!running_.thread.joinable()) return;
-  running_.thread.request_stop();
-  retired_.push_back(std::move(running_));
-  running_ = {};
+void PlanSolver::Work() {
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return ending_ || pending_; });
+    if (ending_) return;
+    const Job job = *pending_;
+    pending_.reset();
+    lock.unlock();
+    Solve(job);
+  }
 }
 
-// Called with the lock held: the retired threads that have finished their
-// work, for the caller to join once the lock is released.
-std::vector<PlanSolver::Worker> PlanSolver::TakeEnded() {
-  std::vector<Worker> ended;
-  std::erase_if(retired_, [&](Worker& r) {
-    if (!ended_.contains(r.job)) return false;
-    ended_.erase(r.job);
-    ended.push_back(std::move(r));
-    return true;
-  });
-  return ended;
-}
-
-void PlanSolver::Run(const lab::Goal& goal, int job, std::stop_token stop) {
+// Every failure ends the job as Failed: nothing may escape the worker.
+void PlanSolver::Solve(const Job& job) {
   const lab::OptimiseProgress progress = [&](int round, double share) {
-    return Report(job, round, share, stop);
+    return Report(job.number, round, share);
   };
   try {
-    auto plan = std::make_shared<const lab::OptimalPlan>(solve_(goal, progress));
+    auto plan = std::make_shared<const lab::OptimalPlan>(solve_(job.goal, progress));
     const std::lock_guard lock(mutex_);
-    plans_.emplace(lab::GoalName(goal), plan);
-    if (job == job_ && status_.phase == Phase::Solving) {
+    plans_.emplace(lab::GoalName(job.goal), plan);
+    if (job.number == job_ && status_.phase == Phase::Solving) {
       status_.phase = Phase::Ready;
       status_.plan = std::move(plan);
     }
-    ended_.insert(job);
   } catch (const lab::ChainCancelled&) {
-    End(job, Phase::Idle, {});
+    End(job.number, Phase::Idle, {});
+  } catch (const std::bad_alloc& e) {
+    End(job.number, Phase::Failed, e.what(), true);
+  } catch (const std::system_error& e) {
+    End(job.number, Phase::Failed, e.what(), e.code() == std::errc::resource_unavailable_try_again);
   } catch (const std::exception& e) {
-    End(job, Phase::Failed, e.what());
+    End(job.number, Phase::Failed, e.what());
+  } catch (...) {
+    End(job.number, Phase::Failed, kUnknownFailure);
   }
-  changed_.notify_all();
-  if (notify_) notify_();
+  Announce();
 }
 
-bool PlanSolver::Report(int job, int round, double share, const std::stop_token& stop) {
-  if (stop.stop_requested()) return false;
+bool PlanSolver::Report(int job, int round, double share) {
   {
     const std::lock_guard lock(mutex_);
     if (job != job_ || status_.phase != Phase::Solving) return false;
@@ -126,13 +145,18 @@ bool PlanSolver::Report(int job, int round, double share, const std::stop_token&
   return true;
 }
 
-void PlanSolver::End(int job, Phase phase, std::string error) {
+void PlanSolver::End(int job, Phase phase, std::string error, bool outOfResources) {
   const std::lock_guard lock(mutex_);
   if (job == job_ && status_.phase == Phase::Solving) {
     status_.phase = phase;
     status_.error = std::move(error);
+    status_.outOfResources = outOfResources;
   }
-  ended_.insert(job);
+}
+
+void PlanSolver::Announce() {
+  changed_.notify_all();
+  if (notify_) notify_();
 }
 
 }  // namespace korvane

@@ -1,9 +1,9 @@
 #pragma once
 
-// Optimal plans for grade goals, solved on a background thread so a window
+// Optimal plans for grade goals, solved on one background thread so a window
 // stays responsive, and kept per goal for as long as the solver lives. One
-// goal is wanted at a time: asking for another cancels the running solve,
-// whose thread winds down on its own and is joined later.
+// goal is wanted at a time: asking for another aborts the running solve at
+// its next progress report, and the same thread goes on with the new goal.
 
 #include <condition_variable>
 #include <functional>
@@ -11,11 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
-#include <stop_token>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "lab/optimal.h"
 
@@ -29,12 +26,15 @@ class PlanSolver {
   // Called on the solving thread after every change of Current(); it must
   // only hand the news to its own thread (a window posts itself an event).
   using Notify = std::function<void()>;
+  // Starts the worker thread running `body`; std::thread unless a test
+  // stands in. Throws std::system_error when no thread can be had.
+  using ThreadStart = std::function<std::thread(std::function<void()> body)>;
 
   enum class Phase {
     Idle,     // nothing wanted, or the wanted solve was cancelled
     Solving,  // the wanted goal is being solved
     Ready,    // the wanted goal's plan is at hand
-    Failed,   // the wanted goal's solve threw; see `error`
+    Failed,   // the wanted goal could not be solved; see `error`
   };
   struct Status {
     std::optional<lab::Goal> goal;  // the wanted goal
@@ -43,54 +43,68 @@ class PlanSolver {
     double share = 0;                              // of that round, 0 to 1
     std::shared_ptr<const lab::OptimalPlan> plan;  // when Ready
     std::string error;                             // when Failed
+    // When Failed for want of memory or of a thread: wanting the goal again
+    // later may well succeed.
+    bool outOfResources = false;
   };
 
-  explicit PlanSolver(Notify notify = {}, SolveFunction solve = lab::Optimise);
-  // Cancels every solve and waits for the threads to end.
+  explicit PlanSolver(Notify notify = {}, SolveFunction solve = lab::Optimise,
+                      ThreadStart start = StartThread);
+  // Aborts the running solve and waits for the worker to end.
   ~PlanSolver();
   PlanSolver(const PlanSolver&) = delete;
   PlanSolver& operator=(const PlanSolver&) = delete;
 
   // Makes `goal` the wanted one: Ready at once when its plan is kept, else a
-  // solve starts. Wanting the goal being solved changes nothing; any other
-  // running solve is cancelled. Throws std::invalid_argument, changing
-  // nothing, for a goal the optimiser does not take (bonus goals).
+  // solve starts (on the worker, started on first need). Wanting the goal
+  // being solved or ready changes nothing; any other running solve is
+  // aborted. When the worker cannot start, the goal is wanted and Failed
+  // with `outOfResources`. Throws std::invalid_argument, changing nothing,
+  // for a goal the optimiser does not take (bonus goals).
   void Want(const lab::Goal& goal);
-  // Cancels the running solve, if any; the goal stays wanted but Idle, and
+  // Aborts the running solve, if any; the goal stays wanted but Idle, and
   // kept plans stay. Returns at once.
   void Cancel();
 
   Status Current() const;
   // Whether a plan for `goal` is kept.
   bool Holds(const lab::Goal& goal) const;
-  // Solves started so far, cancelled ones included.
+  // Solves started so far, aborted ones included.
   int SolvesStarted() const;
   // Blocks until the wanted goal is no longer Solving.
   void WaitWhileSolving() const;
 
+  static std::thread StartThread(std::function<void()> body);
+
  private:
-  struct Worker {
-    int job = 0;
-    std::jthread thread;
+  struct Job {
+    lab::Goal goal;
+    int number = 0;
   };
 
-  void Run(const lab::Goal& goal, int job, std::stop_token stop);
-  bool Report(int job, int round, double share, const std::stop_token& stop);
-  void End(int job, Phase phase, std::string error);
-  void RetireRunning();
-  std::vector<Worker> TakeEnded();
+  // The worker's loop: waits for a job, solves it, until the solver ends.
+  void Work();
+  void Solve(const Job& job);
+  // Whether `job` is still the wanted solve; records its progress if so.
+  bool Report(int job, int round, double share);
+  void End(int job, Phase phase, std::string error, bool outOfResources = false);
+  // Called with the lock held: the worker runs, started now if need be.
+  bool EnsureWorker();
+  void Announce();
 
   Notify notify_;
   SolveFunction solve_;
+  ThreadStart start_;
   mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
+  mutable std::condition_variable changed_;  // the status moved on
+  std::condition_variable wake_;             // a job or the end for the worker
   Status status_;
   int job_ = 0;  // the wanted solve's number; only it reports
   int solvesStarted_ = 0;
+  std::optional<Job> pending_;  // for the worker to take up
+  bool ending_ = false;
   std::map<std::string, std::shared_ptr<const lab::OptimalPlan>> plans_;  // by goal name
-  Worker running_;
-  std::vector<Worker> retired_;  // cancelled, perhaps still winding down
-  std::set<int> ended_;          // jobs whose thread has done its work
+  std::thread worker_;  // last: it ends before the members it reads
 };
 
 }  // namespace korvane

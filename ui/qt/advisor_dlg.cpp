@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/qt/korvane_dlg.h"
 
 namespace korvane {
 
@@ -53,26 +53,41 @@ void SetBold(QLabel* label, bool bold) {
 
 }  // namespace
 
-CAdvisorDlg::CAdvisorDlg(CKorvaneDlg& dialog)
-    : QDialog(&dialog), dialog_(dialog), advisor_([this] { PostRefresh(); }) {
+CAdvisorDlg::CAdvisorDlg(AdvisedDialog& dialog, QWidget& parent, PlanSolver::SolveFunction solve,
+                         PlanSolver::ThreadStart start)
+    : QDialog(&parent),
+      dialog_(dialog),
+      advisor_([this] { PostRefresh(); }, std::move(solve), std::move(start)) {
   setObjectName(QStringLiteral("advisor_dialog"));
   setWindowTitle(QString::fromUtf8(kAdvisorTitle));
   setModal(false);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("advisor_scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(BuildContent());
   auto* column = new QVBoxLayout(this);
+  column->addWidget(scroll);
+  setFixedSize(kAdvisorWidth, parent.height());
+  Refresh();
+}
+
+CAdvisorDlg::~CAdvisorDlg() { hide(); }
+
+QWidget* CAdvisorDlg::BuildContent() {
+  auto* content = new QWidget(this);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);  // the window's own margins are around the scroll area
   column->addWidget(BuildGoalBox());
   column->addWidget(BuildOddsBox());
   column->addWidget(BuildAdviceBox());
   column->addStretch(1);
-  auto* note = new QLabel(QString::fromUtf8(kAdvisorNote), this);
+  auto* note = new QLabel(QString::fromUtf8(kAdvisorNote), content);
   note->setWordWrap(true);
   note->setStyleSheet(QString::fromUtf8(kNoteStyle));
   column->addWidget(note);
-  setFixedSize(kAdvisorWidth, dialog.height());
-  connect(&dialog, &CKorvaneDlg::CommandDone, this, &CAdvisorDlg::Refresh);
-  Refresh();
+  return content;
 }
-
-CAdvisorDlg::~CAdvisorDlg() = default;
 
 // The goal chooser; under it the solve's progress while it runs, then its
 // outcome: the goal's cost, or why it failed.
@@ -204,9 +219,7 @@ void CAdvisorDlg::ShowAdvice(const AdviceTexts& advice) {
 
 void CAdvisorDlg::TickAdvisedStars() {
   const AdvisorPanel panel = advisor_.Panel(dialog_.Handlers(), dialog_.View());
-  for (const int box : panel.boxClicks) {
-    if (QCheckBox* widget = dialog_.View().Boxes().At(box)) widget->click();
-  }
+  for (const int box : panel.boxClicks) dialog_.ClickStarBox(box);
 }
 
 void CAdvisorDlg::PostRefresh() {

@@ -4,12 +4,14 @@
 // expected cost under best play and the advice in words, beside the main
 // dialog. It follows every command of the dialog and shows what the
 // platform-free Advisor makes of the dialog's weapon; its one button ticks
-// the advised star boxes by clicking them, as the player would.
+// the advised star boxes by clicking them, as the player would. Its content
+// scrolls when a small screen leaves it less room than it asks for.
 
 #include <QDialog>
 #include <array>
 #include <atomic>
 
+#include "ui/frontend/advised_dialog.h"
 #include "ui/frontend/advisor.h"
 
 class QComboBox;
@@ -19,18 +21,21 @@ class QPushButton;
 
 namespace korvane {
 
-class CKorvaneDlg;
-
 inline constexpr const char* kAdvisorTitle = "策略";
 
 class CAdvisorDlg final : public QDialog {
   Q_OBJECT
 
  public:
-  // `dialog` must outlive the advisor. It is the advisor's parent, so the
-  // advisor takes input while the dialog runs modally. Starts hidden; the
-  // goal's plan is solved while it is shown.
-  explicit CAdvisorDlg(CKorvaneDlg& dialog);
+  // `dialog` must outlive the advisor; `parent` is the dialog's window, so
+  // the advisor takes input while that runs modally, and its height is the
+  // advisor's own. Starts hidden; the goal's plan is solved while it is
+  // shown. `solve` and `start` are the solver's seams (see PlanSolver).
+  CAdvisorDlg(AdvisedDialog& dialog, QWidget& parent,
+              PlanSolver::SolveFunction solve = lab::Optimise,
+              PlanSolver::ThreadStart start = PlanSolver::StartThread);
+  // Hides the window first, so it never hangs on screen while the solve
+  // winds down.
   ~CAdvisorDlg() override;
 
   const Advisor& Logic() const { return advisor_; }
@@ -55,6 +60,7 @@ class CAdvisorDlg final : public QDialog {
   };
   static constexpr int kMoveRows = 2;  // going on and the best revert
 
+  QWidget* BuildContent();
   QWidget* BuildGoalBox();
   QWidget* BuildOddsBox();
   QWidget* BuildAdviceBox();
@@ -64,7 +70,7 @@ class CAdvisorDlg final : public QDialog {
   // Called on the solving thread: has Refresh run once on this one.
   void PostRefresh();
 
-  CKorvaneDlg& dialog_;
+  AdvisedDialog& dialog_;
   QComboBox* goals_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* status_ = nullptr;

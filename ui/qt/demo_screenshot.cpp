@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "ui/qt/advisor_link.h"
 #include "ui/qt/dialog_template.h"
 #include "ui/qt/korvane_dlg.h"
 
@@ -100,10 +101,10 @@ bool SaveDemoScreenshot(CKorvaneDlg& dialog, const QString& file) {
   return dialog.grab().save(file, "PNG");
 }
 
-bool SaveAdvisorScreenshot(CKorvaneDlg& dialog, const QString& file) {
-  CAdvisorDlg& advisor = dialog.Advisor();
+bool SaveAdvisorScreenshot(CKorvaneDlg& dialog, AdvisorLink& link, const QString& file) {
+  CAdvisorDlg& advisor = link.Advisor();
   advisor.ChooseGoal(kDemoAdvisorGoal);
-  dialog.ShowAdvisor();
+  link.ShowAdvisor();
   // Every change of the solve posts an event, the last one included.
   while (advisor.Logic().Solver().Current().phase == PlanSolver::Phase::Solving) {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents);

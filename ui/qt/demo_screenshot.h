@@ -11,6 +11,7 @@
 
 namespace korvane {
 
+class AdvisorLink;
 class CKorvaneDlg;
 
 // The clock the demo rolls with, so every run shows the same weapon.
@@ -27,6 +28,6 @@ inline constexpr lab::Goal kDemoAdvisorGoal{lab::Goal::Kind::GoldStars, 3};
 // goal, waits for its plan, ticks the advised stars and saves one PNG of the
 // dialog and the advisor side by side, each under its title. Returns false
 // when the solve failed or the file could not be written.
-bool SaveAdvisorScreenshot(CKorvaneDlg& dialog, const QString& file);
+bool SaveAdvisorScreenshot(CKorvaneDlg& dialog, AdvisorLink& advisor, const QString& file);
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/qt/about_dlg.h"
+#include "ui/qt/advisor_link.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/demo_screenshot.h"
 #include "ui/qt/korvane_dlg.h"
@@ -48,6 +49,7 @@ CKorvaneApp::CKorvaneApp(int& argc, char** argv) : app_(argc, argv) { SetUpAppli
 
 int CKorvaneApp::InitInstance(WeaponPictures& pictures) {
   CKorvaneDlg dialog(pictures);
+  const AdvisorLink advisor(dialog);
   dialog.exec();
   return 0;
 }
@@ -55,8 +57,9 @@ int CKorvaneApp::InitInstance(WeaponPictures& pictures) {
 int CKorvaneApp::RunDemoScreenshot(WeaponPictures& pictures, const QString& file,
                                    const QString& advisorFile) {
   CKorvaneDlg dialog(pictures);
+  AdvisorLink advisor(dialog);
   if (!SaveDemoScreenshot(dialog, file)) return 1;
-  return advisorFile.isEmpty() || SaveAdvisorScreenshot(dialog, advisorFile) ? 0 : 1;
+  return advisorFile.isEmpty() || SaveAdvisorScreenshot(dialog, advisor, advisorFile) ? 0 : 1;
 }
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "ui/frontend/weapon_pictures.h"
+#include "ui/qt/guarded_application.h"
 
 namespace korvane {
 
@@ -24,7 +25,8 @@ class CKorvaneApp {
  public:
   CKorvaneApp(int& argc, char** argv);
 
-  // Runs the main dialog until the player closes it; returns the exit code.
+  // Runs the main dialog, with the advisor wired to it, until the player
+  // closes it; returns the exit code.
   int InitInstance(WeaponPictures& pictures);
 
   // Opens the dialog, plays a fixed short game through its widgets and saves
@@ -33,10 +35,10 @@ class CKorvaneApp {
   int RunDemoScreenshot(WeaponPictures& pictures, const QString& file,
                         const QString& advisorFile = {});
 
-  QApplication& App() { return app_; }
+  GuardedApplication& App() { return app_; }
 
  private:
-  QApplication app_;
+  GuardedApplication app_;
 };
 
 }  // namespace korvane

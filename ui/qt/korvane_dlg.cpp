@@ -12,9 +12,6 @@ namespace korvane {
 
 namespace {
 
-// Pixels between the dialog and the advisor opened beside it.
-constexpr int kAdvisorGap = 8;
-
 QWidget* CreateControl(QDialog& dialog, const ControlTemplate& control) {
   const QString text = QString::fromUtf8(control.text);
   QWidget* widget = nullptr;
@@ -106,23 +103,10 @@ void CKorvaneDlg::SetUpAdvisorAction() {
   advisorAction_.setObjectName(QStringLiteral("advisor_action"));
   advisorAction_.setShortcut(QKeySequence(Qt::Key_F2));
   addAction(&advisorAction_);
-  connect(&advisorAction_, &QAction::triggered, this, &CKorvaneDlg::ShowAdvisor);
 }
 
-CAdvisorDlg& CKorvaneDlg::Advisor() {
-  if (!advisor_) advisor_ = std::make_unique<CAdvisorDlg>(*this);
-  return *advisor_;
-}
-
-void CKorvaneDlg::ShowAdvisor() {
-  CAdvisorDlg& advisor = Advisor();
-  // Beside the dialog the first time; where the player left it after that.
-  if (!advisor.testAttribute(Qt::WA_Moved)) {
-    advisor.move(frameGeometry().topRight() + QPoint(kAdvisorGap, 0));
-  }
-  advisor.show();
-  advisor.raise();
-  advisor.activateWindow();
+void CKorvaneDlg::ClickStarBox(int box) {
+  if (QCheckBox* widget = view_.Boxes().At(box)) widget->click();
 }
 
 // Every action of the window, each with its own shortcut, is on the context

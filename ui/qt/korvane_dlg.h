@@ -5,24 +5,23 @@
 // command handlers, which decide what changes; the dialog only wires widgets
 // to them. The About box is offered on the context menu and on F1, since the
 // window menu belongs to the window manager; the advisor window on the
-// context menu and on F2.
+// context menu and on F2, whose action the application connects.
 
 #include <QAction>
 #include <QDialog>
 #include <functional>
-#include <memory>
 
+#include "ui/frontend/advised_dialog.h"
 #include "ui/frontend/dialog_handlers.h"
 #include "ui/frontend/weapon_pictures.h"
 #include "ui/qt/about_dlg.h"
-#include "ui/qt/advisor_dlg.h"
 #include "ui/qt/platform.h"
 #include "ui/qt/qt_dialog_view.h"
 #include "ui/qt/qt_picture_surface.h"
 
 namespace korvane {
 
-class CKorvaneDlg final : public QDialog {
+class CKorvaneDlg final : public QDialog, public AdvisedDialog {
   Q_OBJECT
 
  public:
@@ -37,17 +36,15 @@ class CKorvaneDlg final : public QDialog {
   void SetClock(SecondsClock clock) { view_.SetClock(std::move(clock)); }
   void SetAboutRunner(AboutRunner runner) { aboutRunner_ = std::move(runner); }
 
-  const DialogHandlers& Handlers() const { return handlers_; }
+  const DialogHandlers& Handlers() const override { return handlers_; }
   const QtPictureSurface& Surface() const { return surface_; }
-  const QtDialogView& View() const { return view_; }
+  const QtDialogView& View() const override { return view_; }
+  void ClickStarBox(int box) override;
   QAction& AboutAction() { return aboutAction_; }
+  // On F2 and the context menu; triggering it does nothing until connected.
   QAction& AdvisorAction() { return advisorAction_; }
 
   void ShowAbout();
-  // The advisor window, made hidden on first use and kept while the dialog lives.
-  CAdvisorDlg& Advisor();
-  // Shows the advisor beside the dialog, non-modal, and raises it.
-  void ShowAdvisor();
 
  signals:
   // After every command and every star-box click, once the handlers are done.
@@ -70,7 +67,6 @@ class CKorvaneDlg final : public QDialog {
   QAction aboutAction_;
   AboutRunner aboutRunner_;
   QAction advisorAction_;
-  std::unique_ptr<CAdvisorDlg> advisor_;  // declared last, so it goes first: it reads the handlers
 };
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -272,6 +273,31 @@ TEST_F(AdvisorTest, AFailedSolveIsShown) {
   EXPECT_EQ(panel.status, "计算失败：policy iteration did not settle");
   EXPECT_FALSE(panel.solving);
   EXPECT_TRUE(panel.boxClicks.empty());
+}
+
+TEST_F(AdvisorTest, WithoutAThreadItSaysItCannotSolveNowAndTheGameGoesOn) {
+  bool threadsLeft = false;
+  Advisor advisor({}, CopyOfPlan(), [&threadsLeft](std::function<void()> body) {
+    if (!threadsLeft) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    return std::thread(std::move(body));
+  });
+  advisor.ChooseGoal(kSilver2);
+  advisor.Open();
+  ASSERT_TRUE(handlers.OnRoll());
+  const AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.status, kCannotSolveNowText);
+  EXPECT_FALSE(panel.solving);
+  EXPECT_EQ(panel.odds.situation, NextStarOdds(handlers.Weapon()).situation);
+  EXPECT_TRUE(handlers.OnEnhance());
+
+  // Choosing the goal again, once threads are to be had, solves it.
+  threadsLeft = true;
+  advisor.ChooseGoal(kSilver2);
+  advisor.Solver().WaitWhileSolving();
+  EXPECT_FALSE(advisor.Panel(handlers, view).advice.advice.empty());
+  EXPECT_EQ(advisor.Panel(handlers, view).status, "");
 }
 
 }  // namespace

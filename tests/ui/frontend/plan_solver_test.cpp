@@ -7,8 +7,10 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace korvane {
@@ -147,6 +149,107 @@ TEST(PlanSolverTest, AFailedSolveSaysWhy) {
   solver.Want(kGold1);
   solver.WaitWhileSolving();
   EXPECT_EQ(solver.SolvesStarted(), 2);
+}
+
+// Starts threads as the solver would, counting them; refuses the first
+// `refusals` as a process at its thread limit does.
+class CountingStart {
+ public:
+  explicit CountingStart(int refusals = 0) : refusals_(refusals) {}
+  PlanSolver::ThreadStart Function() {
+    return [this](std::function<void()> body) {
+      if (refusals_ > 0) {
+        --refusals_;
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      }
+      ++started_;
+      return std::thread(std::move(body));
+    };
+  }
+  int Started() const { return started_; }
+
+ private:
+  int refusals_;
+  int started_ = 0;
+};
+
+TEST(PlanSolverTest, OneWorkerThreadServesEverySolve) {
+  EndlessSolve endless;
+  CountingStart start;
+  bool solveEndlessly = false;
+  PlanSolver solver(
+      {},
+      [&](const Goal& goal, const lab::OptimiseProgress& progress) {
+        return solveEndlessly ? endless.Function()(goal, progress) : lab::Optimise(goal, progress);
+      },
+      start.Function());
+  solver.Want(kSilver1);
+  solver.WaitWhileSolving();
+  solver.Want(kSilver2);
+  solver.WaitWhileSolving();
+  solveEndlessly = true;
+  solver.Want(kGold1);
+  endless.WaitUntilStarted(1);
+  solver.Want(kSilver1);  // kept: aborts the endless solve
+  solver.Want(kGold1);
+  endless.WaitUntilStarted(2);
+  solver.Cancel();
+  EXPECT_EQ(solver.SolvesStarted(), 4);
+  EXPECT_EQ(start.Started(), 1);
+}
+
+TEST(PlanSolverTest, AWorkerThatCannotStartFailsTheGoalAndTheNextWantTriesAgain) {
+  CountingStart start(1);
+  PlanSolver solver({}, lab::Optimise, start.Function());
+  EXPECT_NO_THROW(solver.Want(kSilver1));
+  PlanSolver::Status status = solver.Current();
+  EXPECT_EQ(status.goal, kSilver1);
+  EXPECT_EQ(status.phase, Phase::Failed);
+  EXPECT_TRUE(status.outOfResources);
+  EXPECT_EQ(solver.SolvesStarted(), 0);
+
+  solver.Want(kSilver1);
+  solver.WaitWhileSolving();
+  status = solver.Current();
+  EXPECT_EQ(status.phase, Phase::Ready) << status.error;
+  EXPECT_FALSE(status.outOfResources);
+  EXPECT_EQ(start.Started(), 1);
+}
+
+// Whatever a solve throws ends it as Failed; the worker lives on and the
+// next goal is solved.
+TEST(PlanSolverTest, EveryFailureOfASolveIsCaughtAndSaysWhetherResourcesRanOut) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    std::string error;
+    bool outOfResources;
+  };
+  const std::vector<Case> cases{
+      {"allocation", [] { throw std::bad_alloc(); }, std::bad_alloc().what(), true},
+      {"no thread",
+       [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+       std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)).what(),
+       true},
+      {"logic", [] { throw std::runtime_error("did not settle"); }, "did not settle", false},
+      {"not an exception class", [] { throw 42; }, "unknown failure", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlanSolver solver({}, [&c](const Goal& goal, const lab::OptimiseProgress& progress) {
+      if (goal == kGold1) c.fail();
+      return lab::Optimise(goal, progress);
+    });
+    solver.Want(kGold1);
+    solver.WaitWhileSolving();
+    const PlanSolver::Status status = solver.Current();
+    EXPECT_EQ(status.phase, Phase::Failed);
+    EXPECT_EQ(status.error, c.error);
+    EXPECT_EQ(status.outOfResources, c.outOfResources);
+    solver.Want(kSilver1);
+    solver.WaitWhileSolving();
+    EXPECT_EQ(solver.Current().phase, Phase::Ready);
+  }
 }
 
 TEST(PlanSolverTest, RefusesABonusGoalChangingNothing) {

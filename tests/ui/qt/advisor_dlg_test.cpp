@@ -13,13 +13,19 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "model/enhancement.h"
+#include "ui/qt/advisor_link.h"
+#include "ui/qt/advisor_placement.h"
 #include "ui/qt/dialog_template.h"
 #include "ui/qt/korvane_dlg.h"
 
@@ -64,13 +70,14 @@ class AdvisorDlgTest : public testing::Test {
  protected:
   void SetUp() override {
     dialog = std::make_unique<CKorvaneDlg>(pictures);
+    link = std::make_unique<AdvisorLink>(*dialog);
     dialog->SetMessageSink([this](const std::string& text) { messages.push_back(text); });
     dialog->SetClock([this] { return now; });
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
   }
 
-  CAdvisorDlg& Advisor() { return dialog->Advisor(); }
+  CAdvisorDlg& Advisor() { return link->Advisor(); }
   template <typename T = QLabel>
   T* Part(const char* name) {
     return Advisor().findChild<T*>(QString::fromUtf8(name));
@@ -84,7 +91,7 @@ class AdvisorDlgTest : public testing::Test {
 
   void OpenWith(const Goal& goal) {
     Advisor().ChooseGoal(goal);
-    dialog->ShowAdvisor();
+    link->ShowAdvisor();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Advisor()));
   }
   // Until the plan is at hand and shown.
@@ -116,6 +123,7 @@ class AdvisorDlgTest : public testing::Test {
 
   FakePictures pictures;
   std::unique_ptr<CKorvaneDlg> dialog;
+  std::unique_ptr<AdvisorLink> link;  // goes before the dialog
   std::vector<std::string> messages;
   std::uint32_t now = kSomeSecond;
 };
@@ -131,7 +139,10 @@ TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogAsItIs) {
   EXPECT_TRUE(Advisor().isWindow());
   EXPECT_FALSE(Advisor().isModal());
   EXPECT_EQ(Advisor().parentWidget(), dialog.get());
-  EXPECT_GT(Advisor().x(), dialog->frameGeometry().right());
+  const QRect screen = dialog->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(Advisor().frameGeometry())) << "wholly on screen";
+  EXPECT_EQ(Advisor().frameGeometry(),
+            PlaceAdvisor(screen, dialog->frameGeometry(), Advisor().frameGeometry().size()));
   EXPECT_EQ(dialog->size(), QSize(849, 671));
   EXPECT_TRUE(dialog->findChild<QPushButton*>(ControlName(kRollId))->isEnabled());
   WaitForThePlan();
@@ -256,6 +267,82 @@ TEST_F(AdvisorDlgTest, TheChooserSwitchesGoalsAndKeepsSolvedPlans) {
   EXPECT_EQ(Phase(), PlanSolver::Phase::Ready) << "kept from before";
   EXPECT_EQ(Shown("advisor_status"), silver1Cost);
   EXPECT_EQ(Advisor().Logic().Solver().SolvesStarted(), 2);
+}
+
+// A solve that reports until it is told to stop, as the lab's does.
+lab::OptimalPlan SolveUntilCancelled(const Goal&, const lab::OptimiseProgress& progress) {
+  while (progress(1, 0.5)) std::this_thread::yield();
+  throw lab::ChainCancelled();
+}
+
+TEST_F(AdvisorDlgTest, ClosingTheDialogHidesTheAdvisorAtOnceAndCancelsItsSolve) {
+  link = std::make_unique<AdvisorLink>(*dialog, SolveUntilCancelled);
+  OpenWith(kSilver1);
+  ASSERT_EQ(Phase(), PlanSolver::Phase::Solving);
+  dialog->close();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_FALSE(Advisor().isVisible());
+  EXPECT_EQ(Phase(), PlanSolver::Phase::Idle);
+}
+
+TEST_F(AdvisorDlgTest, WithoutAThreadTheAdvisorSaysItCannotSolveNowAndTheGameGoesOn) {
+  bool threadsLeft = false;
+  link = std::make_unique<AdvisorLink>(
+      *dialog, lab::Optimise, [&threadsLeft](std::function<void()> body) {
+        if (!threadsLeft) {
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        return std::thread(std::move(body));
+      });
+  OpenWith(kSilver1);
+  EXPECT_EQ(Shown("advisor_status"), QString::fromUtf8(kCannotSolveNowText));
+  EXPECT_TRUE(Part("advisor_status")->isVisible());
+  Click(kRollId);
+  Click(kEnhanceId);
+  EXPECT_EQ(dialog->Handlers().Weapon().starLevel, 1);
+  EXPECT_TRUE(Shown("advisor_situation").startsWith(QStringLiteral("幸运 ")));
+  EXPECT_TRUE(messages.empty());
+
+  // Choosing the goal again, once threads are to be had, solves it.
+  threadsLeft = true;
+  QTest::keyClick(Part<QComboBox>("advisor_goal"), Qt::Key_Down);
+  QTest::keyClick(Part<QComboBox>("advisor_goal"), Qt::Key_Up);
+  WaitForThePlan();
+  ExpectShowingThePanel();
+}
+
+TEST_F(AdvisorDlgTest, AnAllocationThatFailsInTheSolverSaysItCannotSolveNow) {
+  link = std::make_unique<AdvisorLink>(
+      *dialog, [](const Goal&, const lab::OptimiseProgress& progress) -> lab::OptimalPlan {
+        progress(1, 0);
+        throw std::bad_alloc();
+      });
+  OpenWith(kSilver1);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return Shown("advisor_status") == QString::fromUtf8(kCannotSolveNowText); },
+      kSolveTimeoutMs));
+  EXPECT_FALSE(Part<QProgressBar>("advisor_progress")->isVisible());
+  Click(kRollId);
+  EXPECT_TRUE(dialog->Handlers().HasWeapon());
+  EXPECT_TRUE(Advisor().isVisible());
+}
+
+TEST_F(AdvisorDlgTest, RemembersWhereThePlayerLeftItAndKeepsItOnScreen) {
+  OpenWith(kSilver1);
+  const QRect screen = dialog->screen()->availableGeometry();
+  const QPoint left = screen.topLeft() + QPoint(10, 20);
+  Advisor().move(left);
+  Advisor().close();
+  link->ShowAdvisor();
+  EXPECT_EQ(Advisor().frameGeometry().topLeft(), left);
+
+  // Left partly off the screen, it comes back wholly on it.
+  Advisor().move(screen.topRight() - QPoint(Advisor().width() / 2, 0));
+  Advisor().close();
+  link->ShowAdvisor();
+  EXPECT_TRUE(screen.contains(Advisor().frameGeometry()));
+  EXPECT_EQ(Advisor().frameGeometry().right(), screen.right());
+  WaitForThePlan();
 }
 
 }  // namespace

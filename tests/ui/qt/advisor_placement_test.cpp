@@ -1,0 +1,100 @@
+// Where the advisor opens, over screens of the sizes players have and the
+// places a dialog may stand on them.
+
+#include "ui/qt/advisor_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace korvane {
+namespace {
+
+// The dialog's frame (849 x 671 inside a 4-pixel border and a 30-pixel
+// title) and the advisor's (420 x 671 inside the same).
+constexpr QSize kDialog{857, 705};
+constexpr QSize kAdvisor{428, 705};
+
+enum class Side { Right, Left, Over };
+
+struct PlacementCase {
+  const char* name;
+  QRect screen;
+  QPoint dialogAt;
+  Side side;
+};
+
+class AdvisorPlacementTest : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(AdvisorPlacementTest, OpensBesideWhereThereIsRoomAndAlwaysWhollyOnScreen) {
+  const PlacementCase& c = GetParam();
+  const QRect dialog(c.dialogAt, kDialog);
+  const QRect placed = PlaceAdvisor(c.screen, dialog, kAdvisor);
+  EXPECT_TRUE(c.screen.contains(placed)) << "wholly on screen";
+  EXPECT_EQ(placed.size(), kAdvisor.boundedTo(c.screen.size()));
+  EXPECT_EQ(placed.y(), std::clamp(dialog.y(), c.screen.top(), c.screen.bottom() + 1 - placed.height()));
+  switch (c.side) {
+    case Side::Right:
+      EXPECT_EQ(placed.left(), dialog.right() + 1 + kAdvisorGap);
+      break;
+    case Side::Left:
+      EXPECT_EQ(placed.right(), dialog.left() - 1 - kAdvisorGap);
+      break;
+    case Side::Over:
+      EXPECT_TRUE(placed.intersects(dialog));
+      EXPECT_EQ(placed.right(), std::min(dialog.right(), c.screen.right()))
+          << "over the dialog's right part";
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, AdvisorPlacementTest,
+    testing::Values(
+        PlacementCase{"wide_screen_dialog_at_left", QRect(0, 0, 1920, 1040), {40, 40}, Side::Right},
+        PlacementCase{"wide_screen_dialog_at_right", QRect(0, 0, 1920, 1040), {1000, 40}, Side::Left},
+        PlacementCase{"wide_screen_dialog_centred", QRect(0, 0, 1920, 1040), {531, 167}, Side::Right},
+        PlacementCase{"s1600_dialog_centred", QRect(0, 0, 1600, 1000), {371, 147}, Side::Over},
+        PlacementCase{"s1600_dialog_at_left", QRect(0, 0, 1600, 1000), {0, 0}, Side::Right},
+        PlacementCase{"s1600_dialog_at_right", QRect(0, 0, 1600, 1000), {743, 100}, Side::Left},
+        PlacementCase{"s1366_dialog_centred", QRect(0, 0, 1366, 768), {254, 31}, Side::Over},
+        PlacementCase{"s1366_dialog_at_left", QRect(0, 0, 1366, 768), {0, 0}, Side::Right},
+        PlacementCase{"s1366_under_a_top_panel", QRect(0, 27, 1366, 741), {254, 0}, Side::Over},
+        PlacementCase{"s1366_dialog_below_the_bottom", QRect(0, 0, 1366, 768), {300, 500}, Side::Over},
+        PlacementCase{"s1024_shorter_than_the_advisor", QRect(0, 0, 1024, 600), {0, 0}, Side::Over},
+        PlacementCase{"dialog_partly_off_the_left", QRect(0, 0, 1366, 768), {-300, 0}, Side::Right},
+        PlacementCase{"dialog_partly_off_the_right", QRect(0, 0, 1366, 768), {900, 0}, Side::Left},
+        PlacementCase{"second_screen_right_of_the_first", QRect(1920, 0, 1366, 768), {1920, 0},
+                      Side::Right},
+        PlacementCase{"second_screen_left_of_the_first", QRect(-1366, 0, 1366, 768), {-857, 0},
+                      Side::Left},
+        PlacementCase{"narrower_than_the_advisor", QRect(0, 0, 400, 300), {0, 0}, Side::Over}),
+    [](const testing::TestParamInfo<PlacementCase>& param) { return std::string(param.param.name); });
+
+struct KeepCase {
+  const char* name;
+  QRect frame;
+  QRect expected;
+};
+
+class KeepOnScreenTest : public testing::TestWithParam<KeepCase> {};
+
+TEST_P(KeepOnScreenTest, MovesAsLittleAsNeeded) {
+  const QRect screen(0, 0, 1366, 768);
+  EXPECT_EQ(KeepOnScreen(screen, GetParam().frame), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, KeepOnScreenTest,
+    testing::Values(KeepCase{"inside_stays", QRect(100, 50, 428, 705), QRect(100, 50, 428, 705)},
+                    KeepCase{"off_the_right", QRect(1200, 0, 428, 705), QRect(938, 0, 428, 705)},
+                    KeepCase{"off_the_left_and_top", QRect(-50, -20, 428, 705),
+                             QRect(0, 0, 428, 705)},
+                    KeepCase{"off_the_bottom", QRect(10, 300, 428, 705), QRect(10, 63, 428, 705)},
+                    KeepCase{"taller_than_the_screen", QRect(10, 300, 428, 900),
+                             QRect(10, 0, 428, 768)}),
+    [](const testing::TestParamInfo<KeepCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace korvane
