@@ -23,6 +23,12 @@ struct Decision {
   bool operator==(const Decision&) const = default;
 };
 
+// Whether `decision` is a revert that keeps every one of the `held` stars:
+// it pays the keep price and leaves the weapon as it was.
+constexpr bool KeepsEverything(const Decision& decision, const GradeMix& held) {
+  return decision.revert && decision.keep == held;
+}
+
 class Policy {
  public:
   // Goes on below eight stars and at eight reverts keeping what `rule` keeps.

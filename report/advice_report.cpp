@@ -39,7 +39,9 @@ Json AdviceJson(const lab::Goal& goal, const WeaponState& weapon, const lab::Adv
   j["expected"] = best["expected"];
   j["alternatives"] = Json::array();
   if (a.goOn) j["alternatives"].push_back(Move(weapon, {}, *a.goOn));
-  j["alternatives"].push_back(Move(weapon, a.bestRevert, a.revert));
+  // A revert that keeps every held star leaves the weapon as it was.
+  if (!lab::KeepsEverything(a.bestRevert, lab::HeldGrades(weapon)))
+    j["alternatives"].push_back(Move(weapon, a.bestRevert, a.revert));
   return j;
 }
 

@@ -23,7 +23,8 @@ string(JSON action GET "${out}" action)
 string(JSON money GET "${out}" expected money)
 string(JSON alternatives LENGTH "${out}" alternatives)
 expect("fresh roll action" "${action}" enhance)
-expect("fresh roll alternatives" "${alternatives}" 2)
+# Right after a roll a revert changes nothing: going on is the one alternative.
+expect("fresh roll alternatives" "${alternatives}" 1)
 execute_process(COMMAND ${SIM} lab --goal gold:2 --keep optimal --exact --trials 0 --json --quiet
                 OUTPUT_VARIABLE lab RESULT_VARIABLE code)
 string(JSON optimum GET "${lab}" exact money)

@@ -2,20 +2,17 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <stdexcept>
 
 #include "lab/grade_odds.h"
+#include "report/money_text.h"
 #include "model/ledger.h"
 
 namespace korvane {
 
 namespace {
 
-constexpr double kWan = 1e4, kYi = 1e8;
 constexpr double kSecondsPerDay = 86400, kDaysPerYear = 365.25;
-// Amounts from here on would not fit the ledger's 64 bits.
-constexpr double kLargestAmount = 9.2e18;
 
 template <typename... Args>
 std::string Printed(const char* format, Args... args) {
@@ -31,6 +28,26 @@ MoveText Move(std::string action, const lab::Cost& cost, bool best) {
 std::string DecisionText(const WeaponState& weapon, const lab::Decision& decision) {
   if (!decision.revert) return kGoOnText;
   return RevertText(lab::SlotsForMix(weapon, decision.keep), weapon.starLevel);
+}
+
+// Without a star a revert changes nothing, and right after a roll the
+// dialog does not even offer it; nor does one that keeps every held star.
+bool OffersRevert(const lab::Advice& advice, const WeaponState& weapon) {
+  return weapon.starLevel > 0 && !lab::KeepsEverything(advice.bestRevert, lab::HeldGrades(weapon));
+}
+
+// What best play saves against the other move listed, when that saves at
+// least one 两.
+std::string SavingText(const lab::Advice& advice, const WeaponState& weapon) {
+  constexpr double kLeastSaving = 0.5;  // rounds to at least 1 两
+  const bool revertBest = advice.best.revert;
+  if (revertBest && !advice.goOn) return {};
+  if (!revertBest && !OffersRevert(advice, weapon)) return {};
+  const double other = revertBest ? advice.goOn->money : advice.revert.money;
+  const double saved = other - advice.expected.money;
+  if (!(saved >= kLeastSaving)) return {};
+  const std::string otherText = revertBest ? kGoOnText : DecisionText(weapon, advice.bestRevert);
+  return "比" + otherText + "少花约" + ExpectedMoneyText(saved);
 }
 
 }  // namespace
@@ -71,18 +88,17 @@ OddsTexts NextStarOdds(const WeaponState& weapon) {
 }
 
 AdviceTexts DescribeAdvice(const lab::Advice& advice, const WeaponState& weapon) {
-  if (advice.done) return {kGoalReachedText, "不用再花钱了", {}, {}, {}};
+  if (advice.done) return {kGoalReachedText, "不用再花钱了", {}, {}, {}, {}};
   AdviceTexts texts;
   texts.advice = DecisionText(weapon, advice.best);
   texts.expected = "预计还要花 " + ExpectedMoneyText(advice.expected.money) + "，强化约" +
                    AttemptsText(advice.expected.attempts);
   if (advice.goOn) texts.moves.push_back(Move(kGoOnText, *advice.goOn, !advice.best.revert));
-  // Without a star a revert changes nothing, and right after a roll the
-  // dialog does not even offer it.
-  if (weapon.starLevel > 0) {
+  if (OffersRevert(advice, weapon)) {
     texts.moves.push_back(Move(DecisionText(weapon, advice.bestRevert), advice.revert,
                                advice.best == advice.bestRevert));
   }
+  texts.saving = SavingText(advice, weapon);
   texts.warning = OutOfReachWarning(advice.expected);
   if (advice.best.revert) texts.keep = lab::SlotsForMix(weapon, advice.best.keep);
   return texts;
@@ -110,20 +126,9 @@ std::string RevertText(const KeptSet& kept, int starLevel) {
   return stars.empty() ? "回退，不保留任何星" : "回退并保留第" + stars + "颗星";
 }
 
-std::string ExpectedMoneyText(double money) {
-  if (!(money < kLargestAmount)) {
-    return "超过" + AmountText(std::numeric_limits<std::int64_t>::max());
-  }
-  return AmountText(std::llround(money));
-}
+std::string ExpectedMoneyText(double money) { return report::MoneyText(money); }
 
-// One decimal, in the largest unit that keeps the figure below ten thousand.
-std::string AttemptsText(double attempts) {
-  constexpr double kFirstRoundedUp = 9999.95;  // prints as "10000.0"
-  if (attempts < kFirstRoundedUp) return Printed("%.1f次", attempts);
-  if (attempts / kWan < kFirstRoundedUp) return Printed("%.1f万次", attempts / kWan);
-  return Printed("%.1f亿次", attempts / kYi);
-}
+std::string AttemptsText(double attempts) { return report::CountText(attempts, 1) + "次"; }
 
 std::string OutOfReachWarning(const lab::Cost& expected) {
   if (!lab::OutOfReach(expected)) return {};

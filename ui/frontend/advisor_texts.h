@@ -55,6 +55,7 @@ struct MoveText {
 struct AdviceTexts {
   std::string advice;    // the move to make, or "目标已达成"
   std::string expected;  // remaining money and attempts under best play
+  std::string saving;    // what best play saves against the other move: "比继续强化少花约…"
   // Going on (below eight stars), then the best revert (with a star held).
   std::vector<MoveText> moves;
   std::string warning;          // set when the goal is practically out of reach
@@ -62,7 +63,9 @@ struct AdviceTexts {
 };
 
 // The lab's `advice` for `weapon` in words; the kept slots are the lab's
-// choice for the kept grades.
+// choice for the kept grades. Only moves that differ are listed: a revert
+// that keeps every held star changes nothing and is left out, and so is any
+// revert right after a roll, which the dialog does not offer.
 AdviceTexts DescribeAdvice(const lab::Advice& advice, const WeaponState& weapon);
 
 // Before the roll: kRollFirstText, and the warning when the goal is out of
@@ -77,10 +80,11 @@ std::string GoalCostText(const lab::Cost& fromRoll);
 // "回退，不保留任何星" when `kept` holds none below `starLevel`.
 std::string RevertText(const KeptSet& kept, int starLevel);
 
-// An expected amount of 两, rounded, as the window writes money: "1300万6439两".
+// An expected amount of 两, rounded, as every report writes money:
+// "1300万6439两", "1万两".
 std::string ExpectedMoneyText(double money);
 
-// An expected count of attempts: "180.9次", "12.4万次", "2448.5亿次".
+// An expected count of attempts, in digit groups: "180.9次", "124,188.0次".
 std::string AttemptsText(double attempts);
 
 // For a goal the lab calls out of reach at `expected` (money, attempts,

@@ -136,6 +136,7 @@ QWidget* CAdvisorDlg::BuildAdviceBox() {
   big.setBold(true);
   advice_->setFont(big);
   expected_ = NamedLabel(box, QStringLiteral("advisor_expected"));
+  saving_ = NamedLabel(box, QStringLiteral("advisor_saving"));
   warning_ = NamedLabel(box, QStringLiteral("advisor_warning"));
   warning_->setWordWrap(true);
   warning_->setStyleSheet(QString::fromUtf8(kWarningStyle));
@@ -146,6 +147,7 @@ QWidget* CAdvisorDlg::BuildAdviceBox() {
   auto* column = new QVBoxLayout(box);
   column->addWidget(advice_);
   column->addWidget(expected_);
+  column->addWidget(saving_);
   column->addWidget(BuildMovesTable(box));
   column->addWidget(warning_);
   column->addWidget(tick_);
@@ -204,6 +206,8 @@ void CAdvisorDlg::ShowOdds(const OddsTexts& odds) {
 void CAdvisorDlg::ShowAdvice(const AdviceTexts& advice) {
   advice_->setText(Text(advice.advice));
   expected_->setText(Text(advice.expected));
+  saving_->setText(Text(advice.saving));
+  saving_->setVisible(!advice.saving.empty());
   for (std::size_t i = 0; i < moves_.size(); ++i) {
     const MoveRow& row = moves_[i];
     const MoveText shown = i < advice.moves.size() ? advice.moves[i] : MoveText{};

@@ -78,6 +78,7 @@ class CAdvisorDlg final : public QDialog {
   std::array<QLabel*, 4> odds_{};
   QLabel* advice_ = nullptr;
   QLabel* expected_ = nullptr;
+  QLabel* saving_ = nullptr;
   QWidget* movesTable_ = nullptr;
   std::array<MoveRow, kMoveRows> moves_{};
   QLabel* warning_ = nullptr;

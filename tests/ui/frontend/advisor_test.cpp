@@ -89,22 +89,25 @@ struct WeaponCase {
   WeaponState weapon;
   const char* advice;
   std::optional<KeptSet> keep;
-  std::size_t moves;
+  std::size_t moves;  // only moves that differ: a revert keeping every star is left out
+  bool saves;         // says what best play saves against the other move
 };
 
 TEST_F(AdvisorTest, SaysTheLabsBestMoveForEachWeapon) {
   const std::vector<WeaponCase> cases{
-      {"fresh", Holding(0, {}), "继续强化", std::nullopt, 1},
-      {"one_silver", Holding(0, {G::Silver}), "继续强化", std::nullopt, 2},
-      {"one_iron", Holding(0, {G::Iron}), "回退，不保留任何星", KeptSet{}, 2},
-      {"silver_behind_iron", Holding(0, {G::Iron, G::Silver}), "回退并保留第2颗星", Slots({1}), 2},
+      {"fresh", Holding(0, {}), "继续强化", std::nullopt, 1, false},
+      {"one_silver", Holding(0, {G::Silver}), "继续强化", std::nullopt, 1, false},
+      {"one_iron", Holding(0, {G::Iron}), "回退，不保留任何星", KeptSet{}, 2, true},
+      {"silver_behind_iron", Holding(0, {G::Iron, G::Silver}), "回退并保留第2颗星", Slots({1}), 2,
+       true},
       {"silver_among_others", Holding(300, {G::Silver, G::Iron, G::Copper}), "回退并保留第1颗星",
-       Slots({0}), 2},
-      {"gold_counts_as_silver", Holding(0, {G::Gold, G::Iron}), "回退并保留第1颗星", Slots({0}), 2},
+       Slots({0}), 2, true},
+      {"gold_counts_as_silver", Holding(0, {G::Gold, G::Iron}), "回退并保留第1颗星", Slots({0}), 2,
+       true},
       {"eight_stars",
        Holding(0, {G::Iron, G::Iron, G::Iron, G::Iron, G::Iron, G::Iron, G::Iron, G::Silver}),
-       "回退并保留第8颗星", Slots({7}), 1},
-      {"reached", Holding(0, {G::Silver, G::Iron, G::Silver}), "目标已达成", std::nullopt, 0},
+       "回退并保留第8颗星", Slots({7}), 1, false},
+      {"reached", Holding(0, {G::Silver, G::Iron, G::Silver}), "目标已达成", std::nullopt, 0, false},
   };
   for (const WeaponCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,6 +116,10 @@ TEST_F(AdvisorTest, SaysTheLabsBestMoveForEachWeapon) {
     EXPECT_EQ(texts.advice, c.advice);
     EXPECT_EQ(texts.keep, c.keep);
     ASSERT_EQ(texts.moves.size(), c.moves);
+    EXPECT_EQ(!texts.saving.empty(), c.saves) << texts.saving;
+    if (c.saves) {
+      EXPECT_EQ(texts.saving, "比继续强化少花约" + ExpectedMoneyText(advice.goOn->money - advice.expected.money));
+    }
     if (advice.done) continue;
     EXPECT_EQ(texts.expected, "预计还要花 " + ExpectedMoneyText(advice.expected.money) + "，强化约" +
                                   AttemptsText(advice.expected.attempts));

@@ -78,44 +78,42 @@ void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 
 class MoneyFigureTest : public testing::TestWithParam<FigureCase> {};
 
-TEST_P(MoneyFigureTest, RoundsToWholeLiangSplitInto万And两) {
+TEST_P(MoneyFigureTest, RoundsToWholeLiangInTheReportsStyle) {
   EXPECT_EQ(ExpectedMoneyText(GetParam().value), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Amounts, MoneyFigureTest,
-    testing::Values(FigureCase{"nothing", 0, "0万0两"},
-                    FigureCase{"one_attempt", 5491.4, "0万5491两"},
-                    FigureCase{"rounds_up_into_the_next_wan", 9999.5, "1万0两"},
+    testing::Values(FigureCase{"nothing", 0, "0两"},
+                    FigureCase{"one_attempt", 5491.4, "5491两"},
+                    FigureCase{"rounds_up_into_the_next_wan", 9999.5, "1万两"},
                     FigureCase{"gold_three_from_a_roll", 13006439.2, "1300万6439两"},
-                    FigureCase{"gold_eight_from_a_roll", 1.64702e16, "1647020000000万0两"},
-                    FigureCase{"beyond_64_bits", 1e19, "超过922337203685477万5807两"},
-                    FigureCase{"infinite", std::numeric_limits<double>::infinity(),
-                               "超过922337203685477万5807两"}),
+                    FigureCase{"gold_eight_from_a_roll", 1.1766934620956370e16,
+                               "117,669,346亿2095万6370两"},
+                    FigureCase{"beyond_64_bits", 1e19, "1.000×10^19两"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class AttemptsFigureTest : public testing::TestWithParam<FigureCase> {};
 
-TEST_P(AttemptsFigureTest, OneDecimalInTheLargestUnitBelowTenThousand) {
+TEST_P(AttemptsFigureTest, OneDecimalInDigitGroups) {
   EXPECT_EQ(AttemptsText(GetParam().value), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, AttemptsFigureTest,
                          testing::Values(FigureCase{"plain", 180.86, "180.9次"},
-                                         FigureCase{"just_below_ten_thousand", 9999.94, "9999.9次"},
-                                         FigureCase{"rounds_into_wan", 9999.96, "1.0万次"},
-                                         FigureCase{"wan", 124188, "12.4万次"},
-                                         FigureCase{"many_wan", 6.0809e7, "6080.9万次"},
-                                         FigureCase{"yi", 2.44854e11, "2448.5亿次"}),
+                                         FigureCase{"just_below_ten_thousand", 9999.94, "9,999.9次"},
+                                         FigureCase{"rounds_up", 9999.96, "10,000.0次"},
+                                         FigureCase{"many", 6.0809e7, "60,809,000.0次"},
+                                         FigureCase{"gold_eight", 2.44854e11, "244,854,000,000.0次"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(OutOfReachWarningTest, SaysHowLongTheAttemptsTakeOnceTheLabCallsItOutOfReach) {
   EXPECT_EQ(OutOfReachWarning({0, 0, 0}), "");
   EXPECT_EQ(OutOfReachWarning({lab::kOutOfReachMoney, 3.6e7, 1e7}), "") << "not beyond it";
   EXPECT_EQ(OutOfReachWarning({6.56346e12, 6.0809e7, 3.07e7}),
-            "这个目标几乎达不到：平均还要强化约6080.9万次，每秒强化一次、日夜不停也要约1.9年。");
+            "这个目标几乎达不到：平均还要强化约60,809,000.0次，每秒强化一次、日夜不停也要约1.9年。");
   EXPECT_EQ(OutOfReachWarning({1.64702e16, 2.44854e11, 6.1e10}),
-            "这个目标几乎达不到：平均还要强化约2448.5亿次，每秒强化一次、日夜不停也要约7759.0年。");
+            "这个目标几乎达不到：平均还要强化约244,854,000,000.0次，每秒强化一次、日夜不停也要约7759.0年。");
 }
 
 struct OddsCase {
@@ -171,14 +169,15 @@ TEST(DescribeAdviceTest, ARevertNamesTheKeptStarsAndTicksTheirBoxes) {
   EXPECT_EQ(texts.expected, "预计还要花 1300万6439两，强化约994.7次");
   ASSERT_EQ(texts.moves.size(), 2u);
   EXPECT_EQ(texts.moves[0].action, "继续强化");
-  EXPECT_EQ(texts.moves[0].money, "1310万0两");
-  EXPECT_EQ(texts.moves[0].attempts, "1001.0次");
+  EXPECT_EQ(texts.moves[0].money, "1310万两");
+  EXPECT_EQ(texts.moves[0].attempts, "1,001.0次");
   EXPECT_FALSE(texts.moves[0].best);
   EXPECT_EQ(texts.moves[1].action, "回退并保留第1、3颗星");
   EXPECT_EQ(texts.moves[1].money, "1300万6439两");
   EXPECT_TRUE(texts.moves[1].best);
   EXPECT_EQ(texts.warning, "");
   EXPECT_EQ(texts.keep, Slots({0, 2}));
+  EXPECT_EQ(texts.saving, "比继续强化少花约9万3561两");
 }
 
 TEST(DescribeAdviceTest, KeepsTheLabsChoiceOfStarsWithinAGrade) {
@@ -236,7 +235,7 @@ TEST(DescribeAdviceTest, AnAstronomicalGoalShowsItsFigureAndAWarning) {
   advice.expected = {1.64702e16, 2.44854e11, 6.1e10};
   advice.goOn = advice.expected;
   const AdviceTexts texts = DescribeAdvice(advice, Holding(0, {G::Iron}));
-  EXPECT_EQ(texts.expected, "预计还要花 1647020000000万0两，强化约2448.5亿次");
+  EXPECT_EQ(texts.expected, "预计还要花 164,702,000亿两，强化约244,854,000,000.0次");
   EXPECT_EQ(texts.warning, OutOfReachWarning(advice.expected));
   EXPECT_NE(texts.warning, "");
 }
