@@ -8,7 +8,7 @@ std::optional<KeepRule> ParseKeepRule(std::string_view text) {
   if (text == "none") return KeepRule::None;
   if (text == "gold") return KeepRule::Gold;
   if (text == "silver+") return KeepRule::SilverPlus;
-  if (text == "best") return KeepRule::Best;
+  if (text == "best-four" || text == kBestFourAlias) return KeepRule::Best;
   return std::nullopt;
 }
 
@@ -21,7 +21,7 @@ std::string KeepRuleName(KeepRule rule) {
     case KeepRule::SilverPlus:
       return "silver+";
     case KeepRule::Best:
-      return "best";
+      return "best-four";
   }
   return {};
 }

@@ -18,8 +18,13 @@ enum class KeepRule {
   Best,        // any stars, by grade, then bonus
 };
 
-// "none", "gold", "silver+" or "best"; nothing for anything else.
+// The name "best-four" once had, still read: it is a fixed rule, not best play.
+inline constexpr const char* kBestFourAlias = "best";
+
+// "none", "gold", "silver+" or "best-four" (or its old name "best"); nothing
+// for anything else.
 std::optional<KeepRule> ParseKeepRule(std::string_view text);
+// The name reports give the rule: "none", "gold", "silver+", "best-four".
 std::string KeepRuleName(KeepRule rule);
 
 

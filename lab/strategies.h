@@ -14,7 +14,7 @@ namespace korvane::lab {
 
 inline constexpr const char* kOptimalName = "optimal";
 
-// "none", "gold", "silver+", "best" and "optimal", in the order reports list them.
+// "none", "gold", "silver+", "best-four" and "optimal", in the order reports list them.
 std::vector<std::string> StrategyNames();
 
 struct PlannedStrategy {

@@ -95,11 +95,14 @@ CLI::Option* AddChance(CLI::App& lab, std::optional<double>& chance) {
 void AddRunOptions(CLI::App& lab, LabOptions& o) {
   LabRequest& r = o.request;
   AddGoal(lab, r.goal);
+  std::vector<std::string> names = lab::StrategyNames();
+  names.emplace_back(lab::kBestFourAlias);
   lab.add_option("--keep", r.keep,
-                 "Stars kept at a revert: none, gold (Gold stars), silver+ (Silver and Gold), "
-                 "best (the four largest bonuses) at eight stars; or optimal (best play, "
-                 "grade goals: revert whenever it pays)")
-      ->check(CLI::IsMember(lab::StrategyNames()))
+                 "How to play. Fixed rules go on to eight stars and revert there keeping: none "
+                 "(nothing), gold (the Gold stars), silver+ (Gold, then Silver), best-four (the "
+                 "four best stars by grade, then bonus; also 'best'). optimal: best play, "
+                 "reverting whenever it pays (grade goals only)")
+      ->check(CLI::IsMember(names))
       ->capture_default_str();
   lab.add_option("--trials", r.trials, "Simulated weapons (with --compare: per strategy; default none there)")
       ->check(WholeNumber("trials", 0, kMostLabTrials))
@@ -178,7 +181,7 @@ void RegisterLabCommand(CLI::App& app, int& exitCode) {
       "reports the weapons finished so far, marked partial (exit status 1).\n"
       "Examples:\n"
       "  korvane-sim lab --goal gold:3 --keep gold --exact\n"
-      "  korvane-sim lab --goal bonus:150 --keep best --budget 2000万 --plot cost.png");
+      "  korvane-sim lab --goal bonus:150 --keep best-four --budget 2000万 --plot cost.png");
   lab->callback([lab, o, &exitCode] {
     try {
       exitCode = ExitCode(Run(*lab, *o));

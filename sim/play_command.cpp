@@ -18,7 +18,8 @@ not UTF-8, holds a control character or is longer than 65536 bytes is refused.
 
   roll [SEED]       roll a new weapon; SEED (0 to 4294967295) stands in for the clock
   enhance           one enhancement attempt
-  revert [SLOT ...] revert, keeping the stars in these slots (at most four)
+  revert [SLOT ...] revert, keeping the stars in these slots (at most four);
+                    slots count from 0: slot 0 is the window's first star
   stats             the statistics text, in "message"
   state             print the state, change nothing
   export DIR        write the two pictures, as composed and before stretching,
