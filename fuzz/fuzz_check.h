@@ -5,13 +5,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <string_view>
 
 namespace korvane::fuzz {
 
-inline void Require(bool holds, const std::string& what) {
+// A view, so that a check that holds builds no text: targets check on every
+// command, and only a failing check needs its message composed.
+inline void Require(bool holds, std::string_view what) {
   if (holds) return;
-  std::fprintf(stderr, "contract broken: %s\n", what.c_str());
+  std::fprintf(stderr, "contract broken: %.*s\n", static_cast<int>(what.size()), what.data());
   std::abort();
 }
 

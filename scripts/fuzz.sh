@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the script reader and the asset loader with libFuzzer: builds both
 # targets with clang-14 under AddressSanitizer and UndefinedBehaviorSanitizer
-# in out/fuzz (apart from the normal build), then runs each for SECONDS
+# in out/asan, from the sanitizer suite's own libraries (which carry the
+# fuzzer's coverage), then runs each for SECONDS
 # (default 60) from the committed seed corpus in fuzz/corpus/. New inputs go
 # to out/fuzz/work/TARGET/corpus, crashing ones (any single allocation above
 # 256 MiB included) to out/fuzz/work/TARGET/artifacts.
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 bash scripts/setup.sh
-cmake --preset fuzz >/dev/null
+cmake --preset asan >/dev/null
 cmake --build --preset fuzz
 
 status=0
@@ -24,7 +25,7 @@ for target in script_reader asset_loader; do
   log="${work}/log.txt"
   # The first folder receives new inputs; the committed seeds stay as they are.
   # One input may not take more than a roll should: a bigger allocation is a crash.
-  if "out/fuzz/fuzz/${target}_fuzz" -max_total_time="${seconds}" -print_final_stats=1 \
+  if "out/asan/fuzz/${target}_fuzz" -max_total_time="${seconds}" -print_final_stats=1 \
     -malloc_limit_mb=256 \
     -artifact_prefix="${work}/artifacts/" "${work}/corpus" "fuzz/corpus/${target}" \
     >"${log}" 2>&1; then

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds and opens the simulator's window. Installs what it needs first.
+# Builds and opens the simulator's window. Installs only what building and
+# opening it needs first (no test, fuzz or benchmark tools), and builds only
+# the window, in out/app.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target korvane
+bash scripts/setup.sh --runtime
+cmake --preset app >/dev/null
+cmake --build --preset app
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset); start it from a desktop session" >&2
   exit 1
 fi
-exec out/release/app/korvane "$@"
+exec out/app/app/korvane "$@"
