@@ -110,6 +110,7 @@ class Carrier {
     double settled = 0;  // chance of reaching the goal by the tick before
     for (; tick < mostTicks && carried_ > kSpent; ++tick) {
       if (settled >= until.chance && tick > lastTick) break;
+      if (until.stop && until.stop->load(std::memory_order_relaxed)) break;
       Advance(tick);
       // Later attempts land later: this tick's chance is complete now.
       if (static_cast<std::size_t>(tick) < byTick_.size()) settled += byTick_[static_cast<std::size_t>(tick)];

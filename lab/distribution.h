@@ -11,6 +11,7 @@
 // money figure read off this clock is within that share of the true one.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -65,6 +66,9 @@ struct CarryUntil {
   std::int64_t mostTicks = 4'000'000;
   // Ticks times states carried at most: about ten seconds of work.
   double mostWork = 1.5e9;
+  // When given, the carry ends at the next tick once it reads true (Ctrl-C):
+  // what was not worked out stays unresolved.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // The distributions under `policy` for a grade goal. Throws

@@ -54,20 +54,26 @@ bool HasExact(const std::vector<FigureRow>& rows, const Quantity& q) {
                      [&q](const FigureRow& r) { return (r.*q.cell).exact.has_value(); });
 }
 
-// The header and one line per row, cell by cell.
-std::vector<TableLine> Cells(const std::vector<FigureRow>& rows) {
+// The header and one line per row, cell by cell; rows without any exact
+// figure are left out of an exact-only table.
+std::vector<TableLine> Cells(const std::vector<FigureRow>& rows, bool exactOnly) {
   std::vector<TableLine> lines{{""}};
   for (const FigureRow& row : rows) lines.push_back({row.label});
   for (const Quantity& q : kQuantities) {
     const bool exact = HasExact(rows, q);
-    lines[0].push_back(q.name);
-    if (exact) lines[0].push_back("exact");
+    if (exactOnly && !exact) continue;
+    if (!exactOnly) lines[0].push_back(q.name);
+    if (exact) lines[0].push_back(exactOnly ? q.name : "exact");
     for (std::size_t r = 0; r < rows.size(); ++r) {
       const FigureCell& cell = rows[r].*q.cell;
-      lines[r + 1].push_back(cell.sampled ? q.write(rows[r].kind, *cell.sampled) : "none");
+      if (!exactOnly) lines[r + 1].push_back(cell.sampled ? q.write(rows[r].kind, *cell.sampled) : "none");
       if (exact) lines[r + 1].push_back(cell.exact ? q.write(rows[r].kind, *cell.exact) : "");
     }
   }
+  if (!exactOnly) return lines;
+  std::erase_if(lines, [](const TableLine& line) {
+    return std::all_of(line.begin() + 1, line.end(), [](const std::string& c) { return c.empty(); });
+  });
   return lines;
 }
 
@@ -109,6 +115,12 @@ std::vector<FigureRow> CostRows(const LabSummary& s, const Cost* exact,
   return rows;
 }
 
-std::string RenderCostTable(const std::vector<FigureRow>& rows) { return AlignColumns(Cells(rows)); }
+std::string RenderCostTable(const std::vector<FigureRow>& rows) {
+  return AlignColumns(Cells(rows, false));
+}
+
+std::string RenderExactTable(const std::vector<FigureRow>& rows) {
+  return AlignColumns(Cells(rows, true));
+}
 
 }  // namespace korvane::report

@@ -47,4 +47,8 @@ std::vector<FigureRow> CostRows(const lab::LabSummary& summary, const lab::Cost*
 // column when some row has an exact figure for it.
 std::string RenderCostTable(const std::vector<FigureRow>& rows);
 
+// The exact figures of the rows alone, as a table of their own: a column per
+// quantity that has one, a line per row that has one.
+std::string RenderExactTable(const std::vector<FigureRow>& rows);
+
 }  // namespace korvane::report

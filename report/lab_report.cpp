@@ -92,9 +92,12 @@ void ExactChanceLines(std::ostream& out, const LabRun& run) {
 }
 
 void HeaderLines(std::ostream& out, const LabRun& run) {
-  if (run.partial) {
+  if (run.partial && run.summary.trials < run.requestedTrials) {
     out << "partial: stopped by Ctrl-C after " << GroupedNumber(run.summary.trials) << " of "
         << GroupedNumber(run.requestedTrials) << " weapons; the figures cover those only\n";
+  } else if (run.partial) {
+    out << "partial: stopped by Ctrl-C during the exact work; exact figures beyond what was "
+           "worked out are left blank\n";
   }
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.2f s", run.seconds);
@@ -143,13 +146,19 @@ std::string LabText(const LabRun& run) {
     return out.str();
   }
   const lab::Cost* exact = run.exact ? &*run.exact : nullptr;
-  out << "\nwhat reaching the goal cost:\n" << RenderCostTable(CostRows(run.summary, exact, run.distributions));
-  if (exact) {
-    out << "exact: the exact engine's figures for this goal and keep rule"
-        << (run.budget ? ", without the budget" : "");
-    if (run.distributions) out << "; exact money percentiles within " << lab::kMoneyTickError * kPercent << " %";
-    out << '\n';
+  const auto rows = CostRows(run.summary, exact, run.distributions);
+  if (exact && run.budget) {
+    // The simulated weapons stopped at the budget; the exact figures do not:
+    // two questions, two tables.
+    out << "\nwhat reaching the goal within the budget cost (simulated):\n"
+        << RenderCostTable(CostRows(run.summary, nullptr)) << "\nexact, without the budget (every "
+        << "weapon goes on until it reaches the goal):\n" << RenderExactTable(rows);
+  } else {
+    out << "\nwhat reaching the goal cost:\n" << RenderCostTable(rows);
+    if (exact) out << "exact: the exact engine's figures for this goal and keep rule\n";
   }
+  if (run.distributions)
+    out << "exact money percentiles within " << lab::kMoneyTickError * kPercent << " %\n";
   if (run.distributions) ExactChanceLines(out, run);
   return out.str();
 }

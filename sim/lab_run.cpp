@@ -113,31 +113,39 @@ std::optional<std::string> WritePlot(const LabRequest& o, const std::string& str
 }
 
 // The exact distributions, unless the goal is out of reach under this
-// strategy (they would take ages and every figure is beyond a player).
+// strategy (they would take ages and every figure is beyond a player). Ctrl-C
+// ends them where they are and sets `interrupted`.
 std::optional<ExactDistributions> Distributions(const LabRequest& o, const PlannedStrategy& planned,
-                                                std::ostream& err) {
+                                                std::ostream& err, bool& interrupted) {
   if (!o.exact) return std::nullopt;
-  const std::string warning = report::OutOfReachLine(o.goal, planned.exact->money, o.keep);
+  const std::string warning =
+      report::OutOfReachLine(o.goal, planned.exact->money, StrategyName(planned.strategy));
   if (!warning.empty()) {
     err << "korvane-sim lab: " << warning << "; its exact percentiles are not worked out\n";
     return std::nullopt;
   }
-  const double budget = o.budget ? static_cast<double>(*o.budget) : 0.0;
-  return DistributionsOf(o.goal, *PolicyOf(planned.strategy),
-                         {std::max(kDefaultChance, o.chance.value_or(0)), budget});
+  const InterruptGuard interrupt;
+  CarryUntil until{std::max(kDefaultChance, o.chance.value_or(0)),
+                   o.budget ? static_cast<double>(*o.budget) : 0.0};
+  until.stop = interrupt.Flag();
+  auto dists = DistributionsOf(o.goal, *PolicyOf(planned.strategy), until);
+  if ((interrupted = interrupt.Interrupted()))
+    err << "korvane-sim lab: stopped by Ctrl-C; the exact figures go as far as they were worked out\n";
+  return dists;
 }
 
 struct Finished {
   RunOutcome run;
   const PlannedStrategy* planned;
   const ExactDistributions* dists;
+  bool exactCut = false;  // Ctrl-C ended the exact work early
 };
 
 // The report, then the files: takes the run's records and lets go of them
 // before the chart, whose drawing library would otherwise add its memory.
 ExitStatus Report(const LabRequest& o, Finished f, const LabStreams& io) {
   report::LabRun view{o.goal, StrategyName(f.planned->strategy), o.trials, o.seed, o.threads,
-                      f.run.seconds, f.run.reason == StopReason::Interrupted, o.budget,
+                      f.run.seconds, f.run.reason == StopReason::Interrupted || f.exactCut, o.budget,
                       o.maxAttempts, o.chance, SummarizeTrials(f.run.records), f.planned->exact, f.dists};
   if (o.json) {
     io.out << report::LabJson(view).dump() << '\n';
@@ -187,8 +195,10 @@ ExitStatus RunLab(const LabRequest& o, const LabStreams& io) {
   planned.strategy.maxAttempts = o.maxAttempts;
   RunOutcome run = RunWeapons(o, planned.strategy, io);
   if (run.reason == StopReason::TooLong) return RefuseLongRun(o, run, io.err);
-  const std::optional<ExactDistributions> dists = Distributions(o, planned, io.err);
-  return Report(o, {std::move(run), &planned, dists ? &*dists : nullptr}, io);
+  bool exactCut = false;
+  const std::optional<ExactDistributions> dists =
+      run.reason == StopReason::Interrupted ? std::nullopt : Distributions(o, planned, io.err, exactCut);
+  return Report(o, {std::move(run), &planned, dists ? &*dists : nullptr, exactCut}, io);
 }
 
 }  // namespace korvane

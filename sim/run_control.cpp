@@ -44,6 +44,8 @@ InterruptGuard::~InterruptGuard() { sigaction(SIGINT, &previous_, nullptr); }
 
 bool InterruptGuard::Interrupted() const { return interrupted.load(); }
 
+const std::atomic<bool>* InterruptGuard::Flag() const { return &interrupted; }
+
 RunWatcher::RunWatcher(RunStatus& status, const InterruptGuard& interrupt,
                        const WatchOptions& options, std::ostream& progress)
     : status_(status),

@@ -25,6 +25,8 @@ class InterruptGuard {
 
   // Whether Ctrl-C was pressed since the guard was made.
   bool Interrupted() const;
+  // The flag Interrupted() reads, for work that checks it as it goes.
+  const std::atomic<bool>* Flag() const;
 
  private:
   struct sigaction previous_ {};

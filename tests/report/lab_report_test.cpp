@@ -52,6 +52,25 @@ TEST(LabReportTest, NullsAndNoneWhenNoWeaponReachedTheGoal) {
   EXPECT_NE(text.find("budget: 5490两 per weapon"), std::string::npos) << text;
 }
 
+// Weapons stopped by a budget and exact figures without one answer two
+// questions: they are never put side by side in one table.
+TEST(LabReportTest, ABudgetPutsTheExactFiguresInATableOfTheirOwn) {
+  LabRun run = RunOf({{E::Reached, 390'554, 24, 2}, {E::OverBudget, 500'000, 30, 3}});
+  run.exact = lab::Cost{1'043'910.8, 62.0, 8.1};
+  const std::string without = LabText(run);
+  EXPECT_NE(without.find("what reaching the goal cost:\n"), std::string::npos) << without;
+  run.budget = 500'000;
+  const std::string text = LabText(run);
+  const auto simulated = text.find("within the budget cost (simulated):\n");
+  const auto exact = text.find("exact, without the budget");
+  ASSERT_NE(simulated, std::string::npos) << text;
+  ASSERT_NE(exact, std::string::npos) << text;
+  const std::string first = text.substr(simulated, exact - simulated);
+  EXPECT_EQ(first.find("exact"), std::string::npos) << first;
+  EXPECT_NE(first.find("39万554两"), std::string::npos) << first;
+  EXPECT_NE(text.find("104万3910.8两", exact), std::string::npos) << text;
+}
+
 TEST(LabReportTest, CsvHasARowPerFinishedWeaponOnly) {
   std::vector<lab::TrialRecord> records(3);
   records[0] = lab::TrialRecord({E::Reached, 5491, 1, 0});
