@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "model/enhancement.h"
+#include "tests/support/scratch_cache_home.h"
 #include "ui/qt/advisor_link.h"
 #include "ui/qt/advisor_placement.h"
 #include "ui/qt/dialog_template.h"
