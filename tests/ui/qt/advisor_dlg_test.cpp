@@ -67,7 +67,7 @@ std::uint32_t SecondWithOneSilverIn(int stars) {
   }
 }
 
-class AdvisorDlgTest : public testing::Test {
+class AdvisorDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dialog = std::make_unique<CKorvaneDlg>(pictures);
