@@ -33,38 +33,54 @@ Policy StartingPolicy() {
   return policy;
 }
 
-OptimalPlan::OptimalPlan(const Goal& goal, Policy policy, const FreshValues& fresh,
-                         const std::function<bool()>& goOn)
-    : process_(goal), policy_(std::move(policy)), fresh_(fresh),
-      goOn_(static_cast<std::size_t>(kLuckLimit) * kMixCount),
-      value_(static_cast<std::size_t>(kLuckLimit) * kMixCount) {
-  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-  // Mixes with more stars come first: going on leads one star up, reverting
-  // to the fresh points the chain has solved.
-  for (int mix = kMixCount - 1; mix >= 0; --mix) {
-    if (goOn && !goOn()) throw ChainCancelled();
-    const GradeMix& held = MixOfIndex(mix);
-    for (int luck = 0; luck < kLuckLimit; ++luck) {
-      Cost& on = goOn_[Slot(luck, mix)];
-      if (held.Stars() == kMaxStars) {
-        on = {kNone, kNone, kNone};
-      } else {
-        on = mix < kKeptMixCount ? fresh_.At(luck, mix) : GoOnFromValues({luck, mix});
-      }
-      const Decision d = policy_.Decide(luck, held);
-      value_[Slot(luck, mix)] = process_.Reached(mix) ? Cost{}
-                                : d.revert            ? RevertCost(luck, KeepOf(MixIndex(d.keep)))
-                                                      : on;
-    }
-  }
-}
+OptimalPlan::OptimalPlan(const Goal& goal, Policy policy, FreshValues fresh)
+    : process_(goal), policy_(std::move(policy)), fresh_(std::move(fresh)) {}
 
-// One attempt, then the policy's values one star up.
-Cost OptimalPlan::GoOnFromValues(Point at) const {
+template <typename ValueOf>
+Cost OptimalPlan::GoOnWith(Point at, const ValueOf& valueOf) const {
+  if (at.mix < kKeptMixCount) return fresh_.At(at.luck, at.mix);
   const Attempt attempt = AttemptFrom(at);
   Cost on = attempt.cost;
   for (const Outcome& o : attempt.outcomes) {
-    if (o.chance != 0) on += o.chance * value_[Slot(o.next.luck, o.next.mix)];
+    if (o.chance != 0) on += o.chance * valueOf(o.next);
+  }
+  return on;
+}
+
+Cost OptimalPlan::DecisionValue(Point at, const Cost& goOn) const {
+  if (process_.Reached(at.mix)) return {};
+  const Decision d = policy_.Decide(at.luck, MixOfIndex(at.mix));
+  return d.revert ? RevertCost(at.luck, KeepOf(MixIndex(d.keep))) : goOn;
+}
+
+Cost OptimalPlan::GoOnAt(Point at) const {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  if (MixOfIndex(at.mix).Stars() == kMaxStars) return {kNone, kNone, kNone};
+  return GoOnWith(at, [this](Point next) { return ValueAt(next); });
+}
+
+// A decision that goes on at five or more stars asks one star up; at eight
+// stars every decision reverts, so this ends within four steps.
+Cost OptimalPlan::ValueAt(Point at) const {
+  if (process_.Reached(at.mix)) return {};
+  if (policy_.Decide(at.luck, MixOfIndex(at.mix)).revert) return DecisionValue(at, {});
+  return GoOnAt(at);
+}
+
+std::vector<Cost> OptimalPlan::GoOnTable(const std::function<bool()>& goOn) const {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  const std::size_t size = static_cast<std::size_t>(kLuckLimit) * kMixCount;
+  std::vector<Cost> on(size), value(size);
+  const auto valueOf = [&](Point next) { return value[Slot(next.luck, next.mix)]; };
+  // Mixes with more stars come first: going on leads one star up.
+  for (int mix = kMixCount - 1; mix >= 0; --mix) {
+    if (goOn && !goOn()) throw ChainCancelled();
+    const bool full = MixOfIndex(mix).Stars() == kMaxStars;
+    for (int luck = 0; luck < kLuckLimit; ++luck) {
+      Cost& here = on[Slot(luck, mix)];
+      here = full ? Cost{kNone, kNone, kNone} : GoOnWith({luck, mix}, valueOf);
+      value[Slot(luck, mix)] = DecisionValue({luck, mix}, here);
+    }
   }
   return on;
 }
@@ -92,10 +108,9 @@ std::pair<Decision, Cost> OptimalPlan::BestRevert(int luck, const GradeMix& held
   return {{true, MixOfIndex(best->mix)}, bestCost};
 }
 
-Decision OptimalPlan::Improve(int luck, const GradeMix& held, const Decision* current) const {
+Decision OptimalPlan::Improve(int luck, const GradeMix& held, double on, const Decision* current) const {
   const auto [revert, revertCost] = BestRevert(luck, held);
   if (held.Stars() == kMaxStars) return revert;
-  const double on = goOn_[Slot(luck, MixIndex(held))].money;
   const double best = std::min(on, revertCost.money);
   if (current) {
     const double now = current->revert ? RevertCost(luck, KeepOf(MixIndex(current->keep))).money : on;
@@ -105,6 +120,7 @@ Decision OptimalPlan::Improve(int luck, const GradeMix& held, const Decision* cu
 }
 
 Policy OptimalPlan::ImprovedPolicy(bool canonical, const std::function<bool()>& goOn) const {
+  const std::vector<Cost> on = GoOnTable(goOn);
   Policy next = policy_;
   for (int mix = 0; mix < kMixCount; ++mix) {
     if (goOn && !goOn()) throw ChainCancelled();
@@ -112,13 +128,13 @@ Policy OptimalPlan::ImprovedPolicy(bool canonical, const std::function<bool()>& 
     if (process_.Reached(mix)) continue;  // nothing left to decide
     for (int luck = 0; luck < kLuckLimit; ++luck) {
       const Decision now = policy_.Decide(luck, held);
-      next.Set(luck, held, Improve(luck, held, canonical ? nullptr : &now));
+      next.Set(luck, held, Improve(luck, held, on[Slot(luck, mix)].money, canonical ? nullptr : &now));
     }
   }
   return next;
 }
 
-Cost OptimalPlan::FromRoll() const { return value_[Slot(0, MixIndex({}))]; }
+Cost OptimalPlan::FromRoll() const { return ValueAt({0, MixIndex({})}); }
 
 Advice OptimalPlan::Advise(int luck, const GradeMix& held) const {
   if (luck < 0 || luck >= kLuckLimit) throw std::out_of_range("luck beyond what a weapon can hold");
@@ -126,8 +142,9 @@ Advice OptimalPlan::Advise(int luck, const GradeMix& held) const {
   a.done = process_.Reached(MixIndex(held));
   if (a.done) return a;
   a.best = policy_.Decide(luck, held);
-  a.expected = value_[Slot(luck, MixIndex(held))];
-  if (held.Stars() < kMaxStars) a.goOn = goOn_[Slot(luck, MixIndex(held))];
+  const Point at{luck, MixIndex(held)};
+  a.expected = ValueAt(at);
+  if (held.Stars() < kMaxStars) a.goOn = GoOnAt(at);
   std::tie(a.bestRevert, a.revert) = BestRevert(luck, held);
   return a;
 }
@@ -142,8 +159,7 @@ OptimalPlan Optimise(const Goal& goal, const OptimiseProgress& progress) {
   for (int round = 1; round <= kMostRounds; ++round) {
     const ChainProgress share = [&](double s) { return !progress || progress(round, s); };
     const std::function<bool()> improving = [&] { return !progress || progress(round, 1.0); };
-    OptimalPlan plan(goal, policy, EvaluatePolicy(goal, policy, ChainScope::EveryKeep, share),
-                     improving);
+    OptimalPlan plan(goal, policy, EvaluatePolicy(goal, policy, ChainScope::EveryKeep, share));
     if (settled) return plan;
     Policy next = plan.ImprovedPolicy(false, improving);
     if (next == policy) {

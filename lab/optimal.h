@@ -27,14 +27,15 @@ struct Advice {
 
 class OptimalPlan {
  public:
-  // The values of `policy`, whose fresh points `fresh` holds. Calls `goOn`
-  // (when given) once per held mix; when it returns false, throws
-  // ChainCancelled.
-  OptimalPlan(const Goal& goal, Policy policy, const FreshValues& fresh,
-              const std::function<bool()>& goOn = {});
+  // The values of `policy`, whose fresh points `fresh` holds. Cheap: the
+  // values elsewhere are worked out from these when asked for, at most four
+  // stars up (below five stars going on is a fresh point).
+  OptimalPlan(const Goal& goal, Policy policy, FreshValues fresh);
 
   const Goal& GoalSolved() const { return process_.GoalOf(); }
   const Policy& BestPolicy() const { return policy_; }
+  // The fresh points' values the plan is worked out from.
+  const FreshValues& Fresh() const { return fresh_; }
   // The expected cost from the roll: the least over all policies.
   Cost FromRoll() const;
   // Advice at `luck` (0 to kLuckLimit - 1; throws std::out_of_range
@@ -46,24 +47,34 @@ class OptimalPlan {
   // The policy that picks, everywhere, the best decision given this plan's
   // values. Unless `canonical`, a decision stays unless another is better
   // by more than rounding; among near-equal choices going on comes first,
-  // then the cheaper keep. Calls `goOn` (when given) once per held mix;
-  // when it returns false, throws ChainCancelled.
+  // then the cheaper keep. Calls `goOn` (when given) twice per held mix,
+  // first while gathering the values, then while deciding; when it returns
+  // false, throws ChainCancelled.
   Policy ImprovedPolicy(bool canonical, const std::function<bool()>& goOn = {}) const;
 
  private:
   std::size_t Slot(int luck, int mix) const {
     return static_cast<std::size_t>(luck) * kMixCount + static_cast<std::size_t>(mix);
   }
-  Cost GoOnFromValues(Point at) const;
+  // Going on from `at` (fewer than eight stars), then the policy: the fresh
+  // value where `at` is a fresh point, else one attempt and `valueOf` at
+  // each point one star up.
+  template <typename ValueOf>
+  Cost GoOnWith(Point at, const ValueOf& valueOf) const;
+  // The policy's decision at `at`, given the value of going on there.
+  Cost DecisionValue(Point at, const Cost& goOn) const;
+  // Both on demand; going on is not-a-number at eight stars.
+  Cost GoOnAt(Point at) const;
+  Cost ValueAt(Point at) const;
+  // GoOnAt at every point, by luck and mix, worked out once.
+  std::vector<Cost> GoOnTable(const std::function<bool()>& goOn) const;
   Cost RevertCost(int luck, const Keep& keep) const;
-  Decision Improve(int luck, const GradeMix& held, const Decision* current) const;
+  Decision Improve(int luck, const GradeMix& held, double on, const Decision* current) const;
   std::pair<Decision, Cost> BestRevert(int luck, const GradeMix& held) const;
 
   DecisionProcess process_;
   Policy policy_;
   FreshValues fresh_;
-  std::vector<Cost> goOn_;   // by luck and mix: going on, then the policy
-  std::vector<Cost> value_;  // by luck and mix: the policy's decision
 };
 
 // Called with the policy iteration's round (from 1) and the share of that

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "lab/optimal.h"
 
 namespace korvane::lab {
 
@@ -14,11 +13,12 @@ std::vector<std::string> StrategyNames() {
   return names;
 }
 
-PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact) {
+PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact,
+                             const PlanCacheOptions& cache) {
   PlannedStrategy planned;
   planned.strategy.goal = goal;
   if (name == kOptimalName) {
-    const OptimalPlan plan = Optimise(goal);
+    const OptimalPlan plan = SolveOrLoad(goal, cache);
     planned.strategy.policy = std::make_shared<const Policy>(plan.BestPolicy());
     planned.strategy.policyName = name;
     if (exact) planned.exact = plan.FromRoll();

@@ -9,6 +9,7 @@
 
 #include "lab/exact.h"
 #include "lab/monte_carlo.h"
+#include "lab/plan_cache.h"
 
 namespace korvane::lab {
 
@@ -23,9 +24,10 @@ struct PlannedStrategy {
 };
 
 // The strategy named `name` (one of StrategyNames) toward `goal`, with its
-// exact expectations when `exact`. "optimal" solves the goal. Throws
-// std::invalid_argument for an unknown name, and for "optimal" or `exact`
-// with a goal that weighs bonuses.
-PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact);
+// exact expectations when `exact`. "optimal" solves the goal, or reads its
+// plan kept as `cache` says. Throws std::invalid_argument for an unknown
+// name, and for "optimal" or `exact` with a goal that weighs bonuses.
+PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact,
+                             const PlanCacheOptions& cache);
 
 }  // namespace korvane::lab

@@ -27,6 +27,7 @@ void RegisterAdviseCommand(CLI::App& app, int& exitCode) {
   advise->add_option("--assets", o->assets, "Folder of the nine image assets")
       ->check(CLI::ExistingDirectory);
   advise->add_flag("--echo", o->echo, "Also write each command's JSON line to standard error");
+  advise->add_flag("--no-cache", o->noCache, "Solve the goal afresh: read and keep no plan in the cache folder");
   advise->footer(
       "Plays the script as 'play' does (same commands, errors and exit status), then\n"
       "prints one JSON line: the goal, the best action (enhance, revert or done), the\n"

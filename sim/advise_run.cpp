@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
-#include "lab/optimal.h"
+#include "lab/plan_cache.h"
 #include "report/advice_report.h"
 #include "report/lab_report.h"
+#include "sim/lab_run.h"
 #include "sim/play_script.h"
 
 namespace korvane {
@@ -15,9 +16,9 @@ using namespace lab;
 
 constexpr int kPercent = 100;
 
-OptimalPlan Solve(const Goal& goal, std::ostream& err) {
+OptimalPlan Solve(const Goal& goal, bool noCache, std::ostream& err) {
   const bool shown = isatty(STDERR_FILENO) != 0;
-  OptimalPlan plan = Optimise(goal, [&](int round, double share) {
+  OptimalPlan plan = SolveOrLoad(goal, PlanCacheFor(noCache, err, "korvane-sim advise"), [&](int round, double share) {
     if (shown)
       err << "\rsolving " << GoalName(goal) << ": round " << round << ", "
           << static_cast<int>(kPercent * share) << " %   " << std::flush;
@@ -27,14 +28,15 @@ OptimalPlan Solve(const Goal& goal, std::ostream& err) {
   return plan;
 }
 
-int Finish(const Goal& goal, const ScriptRunner& runner, int status, std::ostream& out,
+int Finish(const AdviseRequest& o, const ScriptRunner& runner, int status, std::ostream& out,
            std::ostream& err) {
+  const Goal& goal = o.goal;
   if (!runner.Handlers().HasWeapon()) {
     err << "korvane-sim advise: the script rolls no weapon: start it with 'roll'\n";
     return ExitCode(ExitStatus::Failure);
   }
   const WeaponState& weapon = runner.Handlers().Weapon();
-  const Advice advice = Solve(goal, err).Advise(weapon);
+  const Advice advice = Solve(goal, o.noCache, err).Advise(weapon);
   const std::string warning = report::OutOfReachLine(goal, advice.expected.money, "best play from here");
   if (!warning.empty()) err << "korvane-sim advise: " << warning << '\n';
   out << report::AdviceJson(goal, weapon, advice).dump() << '\n';
@@ -58,7 +60,7 @@ ExitStatus RunAdvise(const AdviseRequest& o, std::ostream& out, std::ostream& er
     return true;
   };
   const int status = PlayScript(o.script, o.assets, answers, [&](const ScriptRunner& runner, int s) {
-    return Finish(o.goal, runner, s, out, err);
+    return Finish(o, runner, s, out, err);
   });
   return static_cast<ExitStatus>(status);
 }

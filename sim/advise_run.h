@@ -16,6 +16,7 @@ struct AdviseRequest {
   std::string script;  // empty or "-": standard input
   std::string assets;  // empty: found beside the program
   bool echo = false;   // each command's answer to `err` as well
+  bool noCache = false;  // solve afresh, reading and keeping no plan
 };
 
 // Plays the script as `play` does, keeping no answer: each one is written to

@@ -17,6 +17,7 @@ struct CompareRequest {
   std::uint64_t seed = 1;
   int threads = 1;
   bool json = false;
+  bool noCache = false;  // solve best play afresh, reading and keeping no plan
 };
 
 // Writes the comparison of a grade goal to `streams.out`. Strategies whose

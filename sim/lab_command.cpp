@@ -117,6 +117,7 @@ void AddRunOptions(CLI::App& lab, LabOptions& o) {
       ->check(WholeNumber("max-attempts", 1, lab::TrialRecord::kMaxAttempts))
       ->capture_default_str();
   lab.add_flag("--force", r.force, "Run even when the run would take more than an hour");
+  lab.add_flag("--no-cache", r.noCache, "Solve best play afresh: read and keep no plan in the cache folder");
 }
 
 void AddOutputOptions(CLI::App& lab, LabOptions& o) {
@@ -162,7 +163,7 @@ ExitStatus Run(const CLI::App& lab, LabOptions& o) {
   }
   const LabRequest& r = o.request;
   const std::int64_t trials = lab.count("--trials") > 0 ? r.trials : 0;
-  return RunCompare({r.goal, trials, r.seed, r.threads, r.json}, io);
+  return RunCompare({r.goal, trials, r.seed, r.threads, r.json, r.noCache}, io);
 }
 
 }  // namespace

@@ -181,6 +181,12 @@ std::optional<std::string> LabRefusal(const LabRequest& o) {
   return std::nullopt;
 }
 
+lab::PlanCacheOptions PlanCacheFor(bool noCache, std::ostream& err, const std::string& command) {
+  return {!noCache, {}, [&err, command](const std::string& why) {
+            err << command << ": the solved plan is not kept: " << why << '\n';
+          }};
+}
+
 ExitStatus RunLab(const LabRequest& o, const LabStreams& io) {
   if (const auto refusal = LabRefusal(o)) {
     io.err << "korvane-sim lab: " << *refusal << '\n';
@@ -190,7 +196,7 @@ ExitStatus RunLab(const LabRequest& o, const LabStreams& io) {
     io.err << "korvane-sim lab: " << *refusal << '\n';
     return ExitStatus::Failure;
   }
-  PlannedStrategy planned = PlanStrategy(o.goal, o.keep, o.exact);
+  PlannedStrategy planned = PlanStrategy(o.goal, o.keep, o.exact, PlanCacheFor(o.noCache, io.err, "korvane-sim lab"));
   planned.strategy.budget = o.budget;
   planned.strategy.maxAttempts = o.maxAttempts;
   RunOutcome run = RunWeapons(o, planned.strategy, io);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lab/goal.h"
+#include "lab/plan_cache.h"
 #include "sim/exit_status.h"
 
 namespace korvane {
@@ -37,7 +38,12 @@ struct LabRequest {
   bool force = false;  // run even when it would take more than an hour
   std::string csv;     // a row per weapon to this file; "-": to the report's stream
   std::string plot;    // the chart to this .png or .svg file
+  bool noCache = false;  // solve best play afresh, reading and keeping no plan
 };
+
+// How best play's plan is read and kept for `noCache`: a plan that cannot be
+// kept is named in one line on `err`, after `command` ("korvane-sim lab").
+lab::PlanCacheOptions PlanCacheFor(bool noCache, std::ostream& err, const std::string& command);
 
 // Why the lab refuses these options together; nothing when it takes them.
 std::optional<std::string> LabRefusal(const LabRequest& request);

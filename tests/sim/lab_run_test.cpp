@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sim/compare_run.h"
+#include "tests/support/scratch_cache_home.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korvane {

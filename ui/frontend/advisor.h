@@ -52,9 +52,9 @@ std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep);
 class Advisor {
  public:
   // `notify` runs on the solving thread whenever the solve moves on (see
-  // PlanSolver); `solve` is lab::Optimise and `start` starts a std::thread
+  // PlanSolver); `solve` is PlanSolver::SolveOrLoad and `start` starts a std::thread
   // unless a test stands in.
-  explicit Advisor(PlanSolver::Notify notify = {}, PlanSolver::SolveFunction solve = lab::Optimise,
+  explicit Advisor(PlanSolver::Notify notify = {}, PlanSolver::SolveFunction solve = PlanSolver::SolveOrLoad,
                    PlanSolver::ThreadStart start = PlanSolver::StartThread);
 
   const lab::Goal& Goal() const { return goal_; }

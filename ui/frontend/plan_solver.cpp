@@ -27,6 +27,10 @@ PlanSolver::~PlanSolver() {
 
 std::thread PlanSolver::StartThread(std::function<void()> body) { return std::thread(std::move(body)); }
 
+lab::OptimalPlan PlanSolver::SolveOrLoad(const lab::Goal& goal, const lab::OptimiseProgress& progress) {
+  return lab::SolveOrLoad(goal, lab::PlanCacheOptions{}, progress);
+}
+
 void PlanSolver::Want(const lab::Goal& goal) {
   if (!lab::DependsOnGradesOnly(goal)) {
     throw std::invalid_argument("only grade goals have an optimal plan");

@@ -15,12 +15,13 @@
 #include <thread>
 
 #include "lab/optimal.h"
+#include "lab/plan_cache.h"
 
 namespace korvane {
 
 class PlanSolver {
  public:
-  // Solves a goal, reporting progress; lab::Optimise unless a test stands in.
+  // Solves a goal, reporting progress; SolveOrLoad unless a test stands in.
   using SolveFunction =
       std::function<lab::OptimalPlan(const lab::Goal&, const lab::OptimiseProgress&)>;
   // Called on the solving thread after every change of Current(); it must
@@ -48,7 +49,7 @@ class PlanSolver {
     bool outOfResources = false;
   };
 
-  explicit PlanSolver(Notify notify = {}, SolveFunction solve = lab::Optimise,
+  explicit PlanSolver(Notify notify = {}, SolveFunction solve = SolveOrLoad,
                       ThreadStart start = StartThread);
   // Aborts the running solve and waits for the worker to end.
   ~PlanSolver();
@@ -75,6 +76,10 @@ class PlanSolver {
   void WaitWhileSolving() const;
 
   static std::thread StartThread(std::function<void()> body);
+  // The lab's plan for `goal`, read from the user's cache folder when kept
+  // there, else solved and kept (a folder that cannot be written costs only
+  // the keeping). Throws as lab::Optimise does.
+  static lab::OptimalPlan SolveOrLoad(const lab::Goal& goal, const lab::OptimiseProgress& progress);
 
  private:
   struct Job {

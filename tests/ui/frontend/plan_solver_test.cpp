@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/scratch_cache_home.h"
+
 namespace korvane {
 namespace {
 

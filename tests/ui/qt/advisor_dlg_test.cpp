@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "model/enhancement.h"
+#include "tests/support/scratch_cache_home.h"
 #include "ui/qt/advisor_link.h"
 #include "ui/qt/advisor_placement.h"
 #include "ui/qt/dialog_template.h"
@@ -66,7 +67,7 @@ std::uint32_t SecondWithOneSilverIn(int stars) {
   }
 }
 
-class AdvisorDlgTest : public testing::Test {
+class AdvisorDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dialog = std::make_unique<CKorvaneDlg>(pictures);
