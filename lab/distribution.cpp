@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "lab/process.h"
 
@@ -52,14 +53,16 @@ struct Move {
 // numbered from the roll on, with their moves.
 class StateGraph {
  public:
-  StateGraph(const Goal& goal, const Policy& policy, const Clock& clock) : process_(goal) {
+  // Numbered from `first`, the state the weapon makes its first attempt in.
+  StateGraph(const Goal& goal, const Policy& policy, const Clock& clock, Point first)
+      : process_(goal) {
     std::vector<int> number(static_cast<std::size_t>(kLuckLimit) * kMixCount, -1);
     const auto find = [&](Point at) {
       int& n = number[static_cast<std::size_t>(at.luck) * kMixCount + static_cast<std::size_t>(at.mix)];
       if (n < 0) n = static_cast<int>(states_.size()), states_.push_back(at);
       return n;
     };
-    find({0, MixIndex({})});  // the roll
+    find(first);
     for (std::size_t n = 0; n < states_.size(); ++n) {
       const Attempt attempt = AttemptFrom(states_[n]);
       const int ticks = clock.attempt[MixOfIndex(states_[n].mix).Stars()];
@@ -102,8 +105,10 @@ class Carrier {
     for (auto& slot : mass_) slot.assign(static_cast<std::size_t>(graph.Size()), 0.0);
   }
 
-  PaidDistribution Run(double unit, const CarryUntil& until) {
-    Put(0, 0, 1.0);  // the roll
+  // The mass starts in the first state at `startTicks` (a revert that comes
+  // first moves the clock).
+  PaidDistribution Run(double unit, const CarryUntil& until, int startTicks) {
+    Put(startTicks, 0, 1.0);
     const auto lastTick = static_cast<std::int64_t>(std::ceil(until.amount / unit));
     const auto mostTicks = std::min(until.mostTicks, static_cast<std::int64_t>(until.mostWork / graph_.Size()));
     std::int64_t tick = 0;
@@ -157,10 +162,29 @@ class Carrier {
   double carried_ = 1.0;
 };
 
+// Where the mass starts: a state about to make an attempt, after a revert to
+// `keptMix` when one comes first (-1: none).
+struct Entry {
+  Point point;
+  int keptMix = -1;
+};
+
+// The roll: a fresh weapon goes on.
+constexpr Entry kRoll{{0, MixIndex({})}, -1};
+
 PaidDistribution Carry(const Goal& goal, const Policy& policy, const Clock& clock, double unit,
-                       const CarryUntil& until) {
-  const StateGraph graph(goal, policy, clock);
-  return Carrier(graph, clock.Widest()).Run(unit, until);
+                       const CarryUntil& until, const Entry& entry) {
+  const StateGraph graph(goal, policy, clock, entry.point);
+  const int startTicks = entry.keptMix >= 0 ? clock.revert[static_cast<std::size_t>(entry.keptMix)] : 0;
+  return Carrier(graph, clock.Widest()).Run(unit, until, startTicks);
+}
+
+ExactDistributions CarryBoth(const Goal& goal, const Policy& policy, const CarryUntil& until,
+                             const Entry& entry) {
+  CarryUntil attempts = until;
+  attempts.amount = 0;  // a budget is money
+  return {Carry(goal, policy, AttemptClock(), 1.0, attempts, entry),
+          Carry(goal, policy, MoneyClock(), kMoneyTick, until, entry)};
 }
 
 }  // namespace
@@ -189,17 +213,28 @@ std::optional<double> PaidDistribution::Percentile(double q) const {
 }
 
 PaidDistribution AttemptsDistribution(const Goal& goal, const Policy& policy, CarryUntil until) {
-  return Carry(goal, policy, AttemptClock(), 1.0, until);
+  return Carry(goal, policy, AttemptClock(), 1.0, until, kRoll);
 }
 
 PaidDistribution MoneyDistribution(const Goal& goal, const Policy& policy, CarryUntil until) {
-  return Carry(goal, policy, MoneyClock(), kMoneyTick, until);
+  return Carry(goal, policy, MoneyClock(), kMoneyTick, until, kRoll);
 }
 
 ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const CarryUntil& until) {
-  CarryUntil attempts = until;
-  attempts.amount = 0;  // a budget is money
-  return {AttemptsDistribution(goal, policy, attempts), MoneyDistribution(goal, policy, until)};
+  return CarryBoth(goal, policy, until, kRoll);
+}
+
+ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, const CarryUntil& until,
+                                     int luck, const GradeMix& held) {
+  if (luck < 0 || luck >= kLuckLimit) throw std::out_of_range("no weapon holds this luck");
+  if (DecisionProcess(goal).Reached(MixIndex(held))) {
+    // Nothing more to pay: all of the chance at nought.
+    return {PaidDistribution(1.0, {1.0}, 0, 0), PaidDistribution(kMoneyTick, {1.0}, 0, 0)};
+  }
+  const Decision d = policy.Decide(luck, held);
+  const Entry entry = d.revert ? Entry{{luck, MixIndex(d.keep)}, MixIndex(d.keep)}
+                               : Entry{{luck, MixIndex(held)}, -1};
+  return CarryBoth(goal, policy, until, entry);
 }
 
 std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, int step) {

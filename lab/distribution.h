@@ -79,6 +79,15 @@ PaidDistribution MoneyDistribution(const Goal& goal, const Policy& policy, Carry
 // Both, carried as `until` says.
 ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const CarryUntil& until);
 
+// Both for what is still to pay from a weapon at a decision point (after the
+// roll or an attempt), holding `held` stars at `luck`: the policy decides
+// there first (a revert's price counts), then goes on as from anywhere. All
+// of the chance is at nought when the goal already holds. Throws
+// std::out_of_range for a luck no weapon holds (outside 0 to kLuckLimit - 1),
+// std::invalid_argument for a bonus goal.
+ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, const CarryUntil& until,
+                                     int luck, const GradeMix& held);
+
 // The cumulative chance of reaching the goal within each amount of money, as
 // (amount, chance) points for a chart, every `step` ticks.
 std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, int step);

@@ -1,5 +1,7 @@
 #include "report/advice_report.h"
 
+#include "report/lab_report.h"
+
 namespace korvane::report {
 
 namespace {
@@ -43,6 +45,12 @@ Json AdviceJson(const lab::Goal& goal, const WeaponState& weapon, const lab::Adv
   if (!lab::KeepsEverything(a.bestRevert, lab::HeldGrades(weapon)))
     j["alternatives"].push_back(Move(weapon, a.bestRevert, a.revert));
   return j;
+}
+
+void AddRisk(Json& advice, const lab::ExactDistributions& still, std::optional<std::int64_t> budget) {
+  advice["percentiles"] = {{"money", PercentilesJson(still.money)},
+                           {"attempts", PercentilesJson(still.attempts)}};
+  if (budget) advice["withinBudget"] = OrNull(still.money.KnownWithin(static_cast<double>(*budget)));
 }
 
 }  // namespace korvane::report

@@ -2,6 +2,10 @@
 
 // Best play's advice for one weapon, as `advise` reports it.
 
+#include <cstdint>
+#include <optional>
+
+#include "lab/distribution.h"
 #include "lab/optimal.h"
 #include "report/json.h"
 
@@ -13,5 +17,10 @@ namespace korvane::report {
 // each with its action, keep and expected; only those that differ from each
 // other).
 Json AdviceJson(const lab::Goal& goal, const WeaponState& weapon, const lab::Advice& advice);
+
+// Adds what is still to pay under best play from here to an advice object:
+// percentiles {money {p50 … p99}, attempts {…}} and, with a budget,
+// withinBudget: the exact chance of reaching the goal paying at most it.
+void AddRisk(Json& advice, const lab::ExactDistributions& still, std::optional<std::int64_t> budget);
 
 }  // namespace korvane::report

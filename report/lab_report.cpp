@@ -34,12 +34,6 @@ Json Rounded(const std::optional<double>& value) {
   return value ? Json(std::llround(*value)) : Json(nullptr);
 }
 
-Json PercentilesJson(const lab::PaidDistribution& d) {
-  Json j;
-  for (double q : lab::kReportedPercentiles) j[PercentileKey(q)] = Rounded(d.Percentile(q));
-  return j;
-}
-
 Json ExactJson(const LabRun& run) {
   const lab::Cost& e = *run.exact;
   Json j{{"money", e.money}, {"attempts", e.attempts}, {"reverts", e.reverts}};
@@ -108,6 +102,12 @@ void HeaderLines(std::ostream& out, const LabRun& run) {
 }
 
 }  // namespace
+
+Json PercentilesJson(const lab::PaidDistribution& d) {
+  Json j;
+  for (double q : lab::kReportedPercentiles) j[PercentileKey(q)] = Rounded(d.Percentile(q));
+  return j;
+}
 
 Json LabJson(const LabRun& run) {
   const LabSummary& s = run.summary;

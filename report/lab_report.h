@@ -51,6 +51,10 @@ std::string LabText(const LabRun& run);
 void WriteTrialsCsv(std::ostream& csv, std::uint64_t seed,
                     const std::vector<lab::TrialRecord>& records);
 
+// The exact percentiles of one distribution: {p50, p75, p90, p95, p99}, each a
+// whole amount or null beyond what was worked out.
+Json PercentilesJson(const lab::PaidDistribution& distribution);
+
 // The warning for a goal whose expected cost under a strategy is out of any
 // player's reach ("gold:8 costs about 1.177×10^16两 under best play …"),
 // stated once for every command; empty when the money is within reach.

@@ -5,6 +5,7 @@
 
 #include "sim/advise_run.h"
 #include "sim/commands.h"
+#include "sim/options.h"
 
 namespace korvane {
 
@@ -12,22 +13,19 @@ void RegisterAdviseCommand(CLI::App& app, int& exitCode) {
   CLI::App* advise =
       app.add_subcommand("advise", "The cheapest next move for the weapon a play script leaves");
   auto o = std::make_shared<AdviseRequest>();
-  advise
-      ->add_option_function<std::string>(
-          "--goal", [o](const std::string& text) { o->goal = *lab::ParseGoal(text); },
-          "gold:K (K 1 to 8) or silver:N (N 1 to 8; silver8)")
-      ->required()
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            if (lab::ParseGoal(text)) return {};
-            return "goal must be gold:K (K 1 to 8) or silver:N (N 1 to 8), not '" + text + "'";
-          },
-          "GOAL"));
+  AddGoalOption(*advise, o->goal, "gold:K (K 1 to 8) or silver:N (N 1 to 8; silver8)",
+                "gold:K (K 1 to 8) or silver:N (N 1 to 8)");
   advise->add_option("SCRIPT", o->script, "Play script (default: standard input)");
   advise->add_option("--assets", o->assets, "Folder of the nine image assets")
       ->check(CLI::ExistingDirectory);
   advise->add_flag("--echo", o->echo, "Also write each command's JSON line to standard error");
-  advise->add_flag("--no-cache", o->noCache, "Solve the goal afresh: read and keep no plan in the cache folder");
+  advise->add_flag("--risk", o->risk,
+                   "Also the exact percentiles of the money and attempts still to pay under best "
+                   "play (\"percentiles\")");
+  AddBudgetOption(*advise, o->budget,
+                  "With the percentiles, the exact chance of reaching the goal paying at most "
+                  "this much more (\"withinBudget\"): 2000万, 20M, 2e7 …",
+                  0);
   advise->footer(
       "Plays the script as 'play' does (same commands, errors and exit status), then\n"
       "prints one JSON line: the goal, the best action (enhance, revert or done), the\n"

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "lab/distribution.h"
 #include "lab/plan_cache.h"
 #include "report/advice_report.h"
 #include "report/lab_report.h"
@@ -28,6 +29,16 @@ OptimalPlan Solve(const Goal& goal, bool noCache, std::ostream& err) {
   return plan;
 }
 
+// The exact distribution of what is still to pay, into the advice.
+void AddRisk(const AdviseRequest& o, const OptimalPlan& plan, const WeaponState& weapon,
+             report::Json& advice) {
+  constexpr double kChance = 0.99;
+  const CarryUntil until{kChance, o.budget ? static_cast<double>(*o.budget) : 0.0};
+  report::AddRisk(advice,
+                  DistributionsFrom(o.goal, plan.BestPolicy(), until, weapon.luck, HeldGrades(weapon)),
+                  o.budget);
+}
+
 int Finish(const AdviseRequest& o, const ScriptRunner& runner, int status, std::ostream& out,
            std::ostream& err) {
   const Goal& goal = o.goal;
@@ -36,10 +47,15 @@ int Finish(const AdviseRequest& o, const ScriptRunner& runner, int status, std::
     return ExitCode(ExitStatus::Failure);
   }
   const WeaponState& weapon = runner.Handlers().Weapon();
-  const Advice advice = Solve(goal, o.noCache, err).Advise(weapon);
+  const OptimalPlan plan = Solve(goal, o.noCache, err);
+  const Advice advice = plan.Advise(weapon);
   const std::string warning = report::OutOfReachLine(goal, advice.expected.money, "best play from here");
   if (!warning.empty()) err << "korvane-sim advise: " << warning << '\n';
-  out << report::AdviceJson(goal, weapon, advice).dump() << '\n';
+  report::Json json = report::AdviceJson(goal, weapon, advice);
+  if ((o.risk || o.budget) && warning.empty()) AddRisk(o, plan, weapon, json);
+  if ((o.risk || o.budget) && !warning.empty())
+    err << "korvane-sim advise: its percentiles are not worked out\n";
+  out << json.dump() << '\n';
   return status;
 }
 

@@ -13,6 +13,7 @@
 #include "sim/commands.h"
 #include "sim/compare_run.h"
 #include "sim/lab_run.h"
+#include "sim/options.h"
 #include "sim/run_control.h"
 
 namespace korvane {
@@ -26,23 +27,6 @@ struct LabOptions {
   bool compare = false;
   bool quiet = false;
 };
-
-// Reads a goal once, straight into the request; CLI11 shows the message on a mismatch.
-CLI::Option* AddGoal(CLI::App& lab, lab::Goal& goal) {
-  return lab
-      .add_option_function<std::string>(
-          "--goal", [&goal](const std::string& text) { goal = *lab::ParseGoal(text); },
-          "gold:K (hold K Gold stars), silver:N (N Silver-or-Gold stars; silver8 all eight) or "
-          "bonus:S (the stars' attack bonuses sum to S %)")
-      ->required()
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            if (lab::ParseGoal(text)) return {};
-            return "goal must be gold:K (K 1 to 8), silver:N (N 1 to 8), silver8 or bonus:S (S 1 "
-                   "to 312), not '" + text + "'";
-          },
-          "GOAL"));
-}
 
 // A whole number in plain decimal digits: CLI11 alone would take "0x10" and
 // wrap "-1" round.
@@ -58,22 +42,6 @@ CLI::Validator WholeNumber(const char* what, std::uint64_t least, std::uint64_t 
                " to " + std::to_string(most) + ", not '" + text + "'";
       },
       "N");
-}
-
-CLI::Option* AddBudget(CLI::App& lab, std::optional<std::int64_t>& budget) {
-  return lab
-      .add_option_function<std::string>(
-          "--budget", [&budget](const std::string& text) { budget = *report::ParseMoney(text); },
-          "Stop a weapon that would spend more 两 than this: 20000000, 20,000,000, 2e7, 20M, "
-          "2000万 or 1956万9365两")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            const auto amount = report::ParseMoney(text);
-            if (amount && *amount >= 1) return {};
-            return "budget must be an amount of at least 1 两, such as " +
-                   std::string(report::kMoneyForms) + "; not '" + text + "'";
-          },
-          "MONEY"));
 }
 
 CLI::Option* AddChance(CLI::App& lab, std::optional<double>& chance) {
@@ -94,7 +62,10 @@ CLI::Option* AddChance(CLI::App& lab, std::optional<double>& chance) {
 
 void AddRunOptions(CLI::App& lab, LabOptions& o) {
   LabRequest& r = o.request;
-  AddGoal(lab, r.goal);
+  AddGoalOption(lab, r.goal,
+                "gold:K (hold K Gold stars), silver:N (N Silver-or-Gold stars; silver8 all eight) "
+                "or bonus:S (the stars' attack bonuses sum to S %)",
+                "gold:K (K 1 to 8), silver:N (N 1 to 8), silver8 or bonus:S (S 1 to 312)");
   std::vector<std::string> names = lab::StrategyNames();
   names.emplace_back(lab::kBestFourAlias);
   lab.add_option("--keep", r.keep,
@@ -112,7 +83,10 @@ void AddRunOptions(CLI::App& lab, LabOptions& o) {
       ->capture_default_str();
   lab.add_option("--threads", r.threads, "Worker threads (default: every core)")
       ->check(CLI::Range(1, 1024));
-  AddBudget(lab, r.budget);
+  AddBudgetOption(lab, r.budget,
+                  "Stop a weapon that would spend more 两 than this: 20000000, 20,000,000, 2e7, "
+                  "20M, 2000万 or 1956万9365两",
+                  1);
   lab.add_option("--max-attempts", r.maxAttempts, "Stop a weapon after this many attempts")
       ->check(WholeNumber("max-attempts", 1, lab::TrialRecord::kMaxAttempts))
       ->capture_default_str();

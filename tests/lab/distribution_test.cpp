@@ -159,3 +159,44 @@ TEST(DistributionTest, RefusesBonusGoals) {
 
 }  // namespace
 }  // namespace korvane::lab
+
+namespace korvane::lab {
+namespace {
+
+// From any weapon: on a fresh roll it is the roll's distribution, and its
+// mean is what best play still expects to pay from there.
+TEST(DistributionsFromTest, FromAFreshRollItIsTheRollsAndItsMeanIsTheAdvice) {
+  const OptimalPlan& plan = test_support::SolvedPlan("silver:2");
+  const Goal goal = *ParseGoal("silver:2");
+  const ExactDistributions roll = DistributionsOf(goal, plan.BestPolicy(), kToTheEnd);
+  const ExactDistributions fresh = DistributionsFrom(goal, plan.BestPolicy(), kToTheEnd, 0, {});
+  EXPECT_EQ(fresh.money.ByTick(), roll.money.ByTick());
+  EXPECT_EQ(fresh.attempts.ByTick(), roll.attempts.ByTick());
+  // A weapon part of the way: one Silver star held at luck 200.
+  const GradeMix held{0, 1, 0};
+  const ExactDistributions on = DistributionsFrom(goal, plan.BestPolicy(), kToTheEnd, 200, held);
+  const Advice advice = plan.Advise(200, held);
+  EXPECT_NEAR(Mean(on.money), advice.expected.money, advice.expected.money * kMoneyTickError);
+  EXPECT_NEAR(Mean(on.attempts), advice.expected.attempts, 1e-6 * advice.expected.attempts);
+}
+
+// A weapon whose next move is a revert pays its price first; one that holds
+// the goal pays nothing more.
+TEST(DistributionsFromTest, ARevertFirstPaysItsPriceAndAReachedGoalNothing) {
+  const Policy keep = Policy::FromKeepRule(KeepRule::SilverPlus);
+  const GradeMix eightWithTwoSilver{0, 2, 6};
+  const ExactDistributions done =
+      DistributionsFrom(*ParseGoal("silver:2"), keep, kToTheEnd, 0, eightWithTwoSilver);
+  EXPECT_EQ(done.money.Percentile(0.99), 0.0);
+  const ExactDistributions reverting =
+      DistributionsFrom(*ParseGoal("silver:3"), keep, kToTheEnd, 0, eightWithTwoSilver);
+  const double price = KeepPrice({0, 2, 0});
+  ASSERT_GT(price, 0);
+  EXPECT_EQ(reverting.money.Within(price - kMoneyTick), 0.0);
+  EXPECT_NEAR(reverting.money.Within(1e18) + reverting.money.Unresolved(), 1.0, 1e-12);
+  EXPECT_THROW(DistributionsFrom(*ParseGoal("silver:3"), keep, kToTheEnd, kLuckLimit, {}),
+               std::out_of_range);
+}
+
+}  // namespace
+}  // namespace korvane::lab

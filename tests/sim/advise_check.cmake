@@ -49,3 +49,18 @@ expect("no roll output" "${out}" "")
 
 run_sim(out code "roll 5\n" advise --goal bonus:100)
 expect("bonus goal status" "${code}" 2)
+
+# What is still to pay, exactly: on a fresh roll the lab's exact percentiles
+# and chance within the budget.
+run_sim(out code "roll 5\n" advise --goal silver:3 --budget 50万)
+expect("risk status" "${code}" 0)
+execute_process(COMMAND ${SIM} lab --goal silver:3 --keep optimal --exact --trials 0 --budget 50万 --json
+                OUTPUT_VARIABLE lab RESULT_VARIABLE code)
+foreach(p p50 p90 p99)
+  string(JSON advised GET "${out}" percentiles money ${p})
+  string(JSON exact GET "${lab}" exact percentiles money ${p})
+  expect("risk ${p} against the lab's" "${advised}" "${exact}")
+endforeach()
+string(JSON advised GET "${out}" withinBudget)
+string(JSON exact GET "${lab}" exact withinBudget)
+expect("chance within the budget against the lab's" "${advised}" "${exact}")

@@ -69,7 +69,8 @@ class PlanCacheRunTest : public ::testing::Test {
 
   // The expected money from the fresh roll that `advise` answers.
   double Advised(bool noCache) const {
-    AdviseRequest r{kSilver2, Script().string(), KORVANE_SOURCE_DIR "/assets", false, noCache};
+    AdviseRequest r{kSilver2, Script().string(), KORVANE_SOURCE_DIR "/assets", false, noCache,
+                    false, std::nullopt};
     std::ostringstream out, err;
     EXPECT_EQ(RunAdvise(r, out, err), ExitStatus::Success) << err.str();
     EXPECT_EQ(err.str(), "");
@@ -131,7 +132,8 @@ TEST_F(PlanCacheRunTest, LabAndCompareReadTheKeptPlan) {
 // A cache folder that cannot be made still gives the advice, with one line why.
 TEST_F(PlanCacheRunTest, UnwritableCacheFolderStillAdvises) {
   WriteAll(PlanFile().parent_path(), "a file where the folder would be");
-  AdviseRequest r{kSilver2, Script().string(), KORVANE_SOURCE_DIR "/assets", false, false};
+  AdviseRequest r{kSilver2, Script().string(), KORVANE_SOURCE_DIR "/assets", false, false, false,
+                  std::nullopt};
   std::ostringstream out, err;
   ASSERT_EQ(RunAdvise(r, out, err), ExitStatus::Success) << err.str();
   EXPECT_TRUE(Json::parse(out.str()).contains("expected"));

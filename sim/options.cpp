@@ -1,0 +1,37 @@
+#include "sim/options.h"
+
+#include "report/money_text.h"
+
+namespace korvane {
+
+CLI::Option* AddGoalOption(CLI::App& command, lab::Goal& goal, const std::string& help,
+                           const std::string& forms) {
+  return command
+      .add_option_function<std::string>(
+          "--goal", [&goal](const std::string& text) { goal = *lab::ParseGoal(text); }, help)
+      ->required()
+      ->check(CLI::Validator(
+          [forms](std::string& text) -> std::string {
+            if (lab::ParseGoal(text)) return {};
+            return "goal must be " + forms + ", not '" + text + "'";
+          },
+          "GOAL"));
+}
+
+CLI::Option* AddBudgetOption(CLI::App& command, std::optional<std::int64_t>& budget,
+                             const std::string& help, std::int64_t least) {
+  return command
+      .add_option_function<std::string>(
+          "--budget", [&budget](const std::string& text) { budget = *report::ParseMoney(text); },
+          help)
+      ->check(CLI::Validator(
+          [least](std::string& text) -> std::string {
+            const auto amount = report::ParseMoney(text);
+            if (amount && *amount >= least) return {};
+            return "budget must be an amount of at least " + std::to_string(least) +
+                   " 两, such as " + std::string(report::kMoneyForms) + "; not '" + text + "'";
+          },
+          "MONEY"));
+}
+
+}  // namespace korvane

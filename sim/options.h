@@ -1,0 +1,25 @@
+#pragma once
+
+// Options more than one subcommand takes, each read once into its typed
+// value, with one message for a bad value.
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "lab/goal.h"
+
+namespace korvane {
+
+// --goal, read straight into `goal`; required. `forms` names the goals the
+// command takes, for the message on a bad one.
+CLI::Option* AddGoalOption(CLI::App& command, lab::Goal& goal, const std::string& help,
+                           const std::string& forms);
+
+// --budget, an amount of 两 in any form a player writes it, of at least
+// `least` 两, read straight into `budget`.
+CLI::Option* AddBudgetOption(CLI::App& command, std::optional<std::int64_t>& budget,
+                             const std::string& help, std::int64_t least);
+
+}  // namespace korvane
