@@ -175,8 +175,11 @@ std::string GroupedDigits(const std::string& digits) {
 
 // Four significant digits and a power of ten: "1.177×10^18".
 std::string PowerOfTen(double value) {
-  const int power = static_cast<int>(std::floor(std::log10(value)));
+  constexpr double kRoundsUp = 9.9995;  // prints as 10.000: one power higher
+  if (std::isinf(value)) return "∞";
+  int power = static_cast<int>(std::floor(std::log10(value)));
   double mantissa = value / std::pow(10.0, power);
+  if (mantissa >= kRoundsUp) mantissa /= 10, ++power;
   char text[64];
   std::snprintf(text, sizeof text, "%.3f×10^%d", mantissa, power);
   return text;

@@ -37,13 +37,13 @@ struct RunOutcome {
   double seconds = 0;
 };
 
-RunOutcome RunWeapons(const LabRequest& o, const Strategy& st, const LabStreams& io) {
+RunOutcome RunWeapons(const LabRequest& o, const Strategy& st, const InterruptGuard& interrupt,
+                      const LabStreams& io) {
   RunOutcome out;
   out.records.resize(static_cast<std::size_t>(o.trials));
   RunStatus status;
   const auto start = Clock::now();
   {
-    const InterruptGuard interrupt;
     // Threads beyond the cores do not make the run faster.
     const WatchOptions watch{o.trials, std::min(o.threads, Cores()), o.force, io.progress};
     const RunWatcher watcher(status, interrupt, watch, io.err);
@@ -116,7 +116,8 @@ std::optional<std::string> WritePlot(const LabRequest& o, const std::string& str
 // strategy (they would take ages and every figure is beyond a player). Ctrl-C
 // ends them where they are and sets `interrupted`.
 std::optional<ExactDistributions> Distributions(const LabRequest& o, const PlannedStrategy& planned,
-                                                std::ostream& err, bool& interrupted) {
+                                                const InterruptGuard& interrupt, std::ostream& err,
+                                                bool& interrupted) {
   if (!o.exact) return std::nullopt;
   const std::string warning =
       report::OutOfReachLine(o.goal, planned.exact->money, StrategyName(planned.strategy));
@@ -124,7 +125,6 @@ std::optional<ExactDistributions> Distributions(const LabRequest& o, const Plann
     err << "korvane-sim lab: " << warning << "; its exact percentiles are not worked out\n";
     return std::nullopt;
   }
-  const InterruptGuard interrupt;
   CarryUntil until{std::max(kDefaultChance, o.chance.value_or(0)),
                    o.budget ? static_cast<double>(*o.budget) : 0.0};
   until.stop = interrupt.Flag();
@@ -196,14 +196,17 @@ ExitStatus RunLab(const LabRequest& o, const LabStreams& io) {
     io.err << "korvane-sim lab: " << *refusal << '\n';
     return ExitStatus::Failure;
   }
+  // From here on Ctrl-C stops the work and the report says how far it got.
+  const InterruptGuard interrupt;
   PlannedStrategy planned = PlanStrategy(o.goal, o.keep, o.exact, PlanCacheFor(o.noCache, io.err, "korvane-sim lab"));
   planned.strategy.budget = o.budget;
   planned.strategy.maxAttempts = o.maxAttempts;
-  RunOutcome run = RunWeapons(o, planned.strategy, io);
+  RunOutcome run = RunWeapons(o, planned.strategy, interrupt, io);
   if (run.reason == StopReason::TooLong) return RefuseLongRun(o, run, io.err);
   bool exactCut = false;
   const std::optional<ExactDistributions> dists =
-      run.reason == StopReason::Interrupted ? std::nullopt : Distributions(o, planned, io.err, exactCut);
+      run.reason == StopReason::Interrupted ? std::nullopt
+                                            : Distributions(o, planned, interrupt, io.err, exactCut);
   return Report(o, {std::move(run), &planned, dists ? &*dists : nullptr, exactCut}, io);
 }
 

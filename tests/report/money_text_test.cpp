@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MoneyTextTest, NeverThrows) {
   EXPECT_EQ(MoneyText(std::nan("")), "?两");
-  EXPECT_NO_THROW(MoneyText(std::numeric_limits<double>::infinity()));
+  EXPECT_EQ(MoneyText(std::numeric_limits<double>::infinity()), "∞两");
+  EXPECT_EQ(MoneyText(9.9999e18), "1.000×10^19两");
   EXPECT_NO_THROW(MoneyText(std::numeric_limits<double>::max(), 1));
   EXPECT_EQ(MarginText(29'947.34, 1), "±2万9947.3两");
   EXPECT_EQ(MarginText(703.9, 1), "±703.9两");
