@@ -10,6 +10,7 @@
 #include "lab/monte_carlo.h"
 #include "lab/optimal.h"
 #include "lab/statistics.h"
+#include "tests/lab/sampled_agreement.h"
 #include "tests/lab/solved_goals.h"
 
 namespace korvane::lab {
@@ -75,14 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Goals, DistributionMeanTest,
                            return name;
                          });
 
-// The weapons' own percentiles (fixed seed) sit where the exact cumulative
-// chance says they should, within three binomial standard errors.
+// The weapons' own percentiles sit where the exact cumulative chance says
+// they should, within test_support::kStandardErrors binomial standard errors
+// at any run seed.
 TEST(DistributionTest, PercentilesAgreeWithMonteCarlo) {
   Strategy s;
   s.goal = *ParseGoal("silver:3");
   const OptimalPlan& plan = test_support::SolvedPlan("silver:3");
   s.policy = std::make_shared<const Policy>(plan.BestPolicy());
-  constexpr std::int64_t kTrials = 20000;
+  constexpr std::int64_t kTrials = 36000;
   std::vector<std::int64_t> money, attempts;
   for (const TrialResult& r : RunTrials(s, 77, kTrials, 2)) {
     money.push_back(r.money);
@@ -94,7 +96,7 @@ TEST(DistributionTest, PercentilesAgreeWithMonteCarlo) {
   const PaidDistribution exactAttempts = AttemptsDistribution(s.goal, *s.policy, kToTheEnd);
   for (double q : {0.5, 0.75, 0.9, 0.95, 0.99}) {
     const auto rank = static_cast<std::size_t>(std::ceil(q * kTrials)) - 1;
-    const double band = 3 * std::sqrt(q * (1 - q) / kTrials);
+    const double band = test_support::kStandardErrors * std::sqrt(q * (1 - q) / kTrials);
     // At the sample's q-th value the exact chance is at least about q, and
     // just below it at most about q.
     EXPECT_GE(exactAttempts.Within(static_cast<double>(attempts[rank])), q - band) << q;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lab/monte_carlo.h"
-#include "lab/statistics.h"
+#include "tests/lab/sampled_agreement.h"
 
 namespace korvane::lab {
 namespace {
@@ -18,31 +18,23 @@ struct AgreementCase {
 
 class ExactAgreesWithMonteCarloTest : public ::testing::TestWithParam<AgreementCase> {};
 
-// The exact expectations fall inside the simulation's 95 % confidence
-// intervals (fixed seed, so the outcome is fixed too).
-TEST_P(ExactAgreesWithMonteCarloTest, ExactLiesInTheConfidenceInterval) {
+// The exact expectations agree with the simulation's means within
+// test_support::kStandardErrors, at any run seed.
+TEST_P(ExactAgreesWithMonteCarloTest, ExactAgreesWithTheSampledMeans) {
   const AgreementCase& c = GetParam();
   Strategy s;
   s.goal = *ParseGoal(c.goal);
   s.keep = c.keep;
-  const LabSummary mc = SummarizeTrials(RunTrials(s, 2024, c.trials, 2));
-  const Cost exact = SolveExact(s.goal, s.keep);
-  ASSERT_EQ(mc.reached, c.trials);
-  ASSERT_TRUE(mc.money && mc.attempts && mc.reverts);
-  EXPECT_GE(exact.money, mc.money->ci95.low);
-  EXPECT_LE(exact.money, mc.money->ci95.high);
-  EXPECT_GE(exact.attempts, mc.attempts->ci95.low);
-  EXPECT_LE(exact.attempts, mc.attempts->ci95.high);
-  EXPECT_GE(exact.reverts, mc.reverts->ci95.low);
-  EXPECT_LE(exact.reverts, mc.reverts->ci95.high);
+  test_support::ExpectTrialsAgree(SolveExact(s.goal, s.keep),
+                                  RunTrials(s, 2024, c.trials, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallGoals, ExactAgreesWithMonteCarloTest,
-                         ::testing::Values(AgreementCase{"gold:1", KeepRule::None, 4000},
-                                           AgreementCase{"silver:2", KeepRule::None, 4000},
-                                           AgreementCase{"silver:3", KeepRule::SilverPlus, 4000},
-                                           AgreementCase{"gold:2", KeepRule::Gold, 2000},
-                                           AgreementCase{"silver:2", KeepRule::Best, 4000}));
+                         ::testing::Values(AgreementCase{"gold:1", KeepRule::None, 16000},
+                                           AgreementCase{"silver:2", KeepRule::None, 16000},
+                                           AgreementCase{"silver:3", KeepRule::SilverPlus, 16000},
+                                           AgreementCase{"gold:2", KeepRule::Gold, 8000},
+                                           AgreementCase{"silver:2", KeepRule::Best, 16000}));
 
 // A failing Gold roll is never kept, so for gold:1 the keep rule cannot matter
 // to attempts; silver+ still pays for kept Silver stars.

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/held_weapon.h"
+
 namespace korvane::lab {
 namespace {
+
+using fixtures::Holding;
 
 struct ParseCase {
   std::string text;
@@ -41,43 +45,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"bonus:0", false, {}}, ParseCase{"bonus:313", false, {}},
                       ParseCase{"Gold:1", false, {}}, ParseCase{"", false, {}}));
 
-// A weapon holding the given grades with the given bonuses.
-WeaponState Holding(const std::vector<std::pair<StarGrade, int>>& stars) {
-  WeaponState s;
-  for (const auto& [grade, bonus] : stars) {
-    s.stars[s.starLevel].grade = grade;
-    s.stars[s.starLevel].bonus = bonus;
-    s.goldStars += grade == StarGrade::Gold;
-    ++s.starLevel;
-  }
-  return s;
-}
-
 TEST(GoalReachedTest, GoldCountsHeldGoldStars) {
-  const WeaponState s =
-      Holding({{StarGrade::Gold, 10}, {StarGrade::Iron, 5}, {StarGrade::Gold, 8}});
+  const WeaponState s = Holding(0, {StarGrade::Gold, StarGrade::Iron, StarGrade::Gold}, {10, 5, 8});
   EXPECT_TRUE(GoalReached(s, {K::GoldStars, 2}));
   EXPECT_FALSE(GoalReached(s, {K::GoldStars, 3}));
 }
 
 TEST(GoalReachedTest, SilverCountsSilverAndGoldButNotSlotsBeyondTheStarLevel) {
-  WeaponState s = Holding({{StarGrade::Silver, 10}, {StarGrade::Copper, 5}, {StarGrade::Gold, 8}});
+  WeaponState s = Holding(0, {StarGrade::Silver, StarGrade::Copper, StarGrade::Gold}, {10, 5, 8});
   s.stars[3].grade = StarGrade::Gold;  // a leftover slot, not a held star
   EXPECT_TRUE(GoalReached(s, {K::SilverStars, 2}));
   EXPECT_FALSE(GoalReached(s, {K::SilverStars, 3}));
 }
 
 TEST(GoalReachedTest, SilverEightNeedsEightGoodStars) {
-  std::vector<std::pair<StarGrade, int>> stars(8, {StarGrade::Silver, 10});
-  EXPECT_TRUE(GoalReached(Holding(stars), *ParseGoal("silver8")));
-  stars[7].first = StarGrade::Copper;
-  EXPECT_FALSE(GoalReached(Holding(stars), *ParseGoal("silver8")));
-  stars.pop_back();
-  EXPECT_FALSE(GoalReached(Holding(stars), *ParseGoal("silver8")));
+  std::vector<StarGrade> grades(8, StarGrade::Silver);
+  EXPECT_TRUE(GoalReached(Holding(0, grades), *ParseGoal("silver8")));
+  grades[7] = StarGrade::Copper;
+  EXPECT_FALSE(GoalReached(Holding(0, grades), *ParseGoal("silver8")));
+  grades.pop_back();
+  EXPECT_FALSE(GoalReached(Holding(0, grades), *ParseGoal("silver8")));
 }
 
 TEST(GoalReachedTest, BonusSumsHeldStarsOnly) {
-  WeaponState s = Holding({{StarGrade::Iron, 30}, {StarGrade::Gold, 39}});
+  WeaponState s = Holding(0, {StarGrade::Iron, StarGrade::Gold}, {30, 39});
   s.stars[2].bonus = 39;  // not held
   EXPECT_TRUE(GoalReached(s, {K::BonusSum, 69}));
   EXPECT_FALSE(GoalReached(s, {K::BonusSum, 70}));

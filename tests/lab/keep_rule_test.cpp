@@ -5,22 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/held_weapon.h"
+
 namespace korvane::lab {
 namespace {
 
 using G = StarGrade;
-
-// Eight stars: slot i has grades[i] and bonuses[i].
-WeaponState FullWeapon(const std::vector<G>& grades, const std::vector<int>& bonuses) {
-  WeaponState s;
-  for (std::size_t i = 0; i < grades.size(); ++i) {
-    s.stars[i].grade = grades[i];
-    s.stars[i].bonus = bonuses[i];
-    s.goldStars += grades[i] == G::Gold;
-  }
-  s.starLevel = static_cast<int>(grades.size());
-  return s;
-}
 
 struct PickCase {
   std::string name;
@@ -34,7 +24,7 @@ class PickKeptStarsTest : public ::testing::TestWithParam<PickCase> {};
 
 TEST_P(PickKeptStarsTest, KeepsWhatTheRuleNames) {
   const PickCase& c = GetParam();
-  EXPECT_EQ(PickKeptStars(FullWeapon(c.grades, c.bonuses), c.rule), KeptSet(c.kept));
+  EXPECT_EQ(PickKeptStars(fixtures::Holding(0, c.grades, c.bonuses), c.rule), KeptSet(c.kept));
 }
 
 const std::vector<G> kMixed{G::Iron,   G::Gold, G::Silver, G::Copper,
@@ -69,13 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return test.param.name; });
 
 TEST(PickKeptStarsTest, LooksOnlyAtHeldSlots) {
-  WeaponState s = FullWeapon({G::Iron, G::Copper}, {5, 6});
+  WeaponState s = fixtures::Holding(0, {G::Iron, G::Copper}, {5, 6});
   s.stars[5].grade = G::Gold;  // stale slot above the star level
   EXPECT_EQ(PickKeptStars(s, KeepRule::Gold), KeptSet());
 }
 
 TEST(RevertPriceOfKeptSlotsTest, ChargesTheModelsRevertUnits) {
-  const WeaponState s = FullWeapon(kMixed, kMixedBonus);
+  const WeaponState s = fixtures::Holding(0, kMixed, kMixedBonus);
   // Two Gold stars: 0 + 1 + 4 units.
   EXPECT_EQ(RevertPrice(s, KeptSet("00100010")), 5 * kPriceUnit);
   // Two Gold and two Silver: 5 + 9 + 4 units.

@@ -9,7 +9,7 @@
 
 #include "lab/exact.h"
 #include "lab/monte_carlo.h"
-#include "lab/statistics.h"
+#include "tests/lab/sampled_agreement.h"
 #include "model/tables.h"
 #include "tests/lab/solved_goals.h"
 
@@ -261,25 +261,16 @@ TEST(OptimalTest, CancelsWhileGatheringAndImproving) {
 }
 
 // Weapons of the model following the optimal policy spend what the chain
-// says (fixed seed, so the outcome is fixed too).
+// says, within test_support::kStandardErrors at any run seed.
 TEST(OptimalTest, MonteCarloOfTheOptimalPolicyAgrees) {
+  constexpr std::int64_t kTrials = 12000;
   for (const char* g : {"gold:2", "silver:3"}) {
+    SCOPED_TRACE(g);
     Strategy s;
     s.goal = *ParseGoal(g);
     const OptimalPlan& plan = SolvedPlan(g);
     s.policy = std::make_shared<const Policy>(plan.BestPolicy());
-    // A fixed seed fixes the outcome. Each 95 % interval holds the exact
-    // value for 95 % of seeds, so six of them miss once for about one seed in
-    // four (2024 is one).
-    const LabSummary mc = SummarizeTrials(RunTrials(s, 2025, 3000, 2));
-    ASSERT_EQ(mc.reached, 3000);
-    ASSERT_TRUE(mc.money && mc.attempts && mc.reverts);
-    EXPECT_GE(plan.FromRoll().money, mc.money->ci95.low) << g;
-    EXPECT_LE(plan.FromRoll().money, mc.money->ci95.high) << g;
-    EXPECT_GE(plan.FromRoll().attempts, mc.attempts->ci95.low) << g;
-    EXPECT_LE(plan.FromRoll().attempts, mc.attempts->ci95.high) << g;
-    EXPECT_GE(plan.FromRoll().reverts, mc.reverts->ci95.low) << g;
-    EXPECT_LE(plan.FromRoll().reverts, mc.reverts->ci95.high) << g;
+    test_support::ExpectTrialsAgree(plan.FromRoll(), RunTrials(s, 2025, kTrials, 2));
   }
 }
 

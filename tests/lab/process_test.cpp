@@ -8,6 +8,7 @@
 
 #include "model/enhancement.h"
 #include "model/revert.h"
+#include "tests/support/held_weapon.h"
 
 namespace korvane::lab {
 namespace {
@@ -50,19 +51,14 @@ TEST(ProcessTest, ChanceStepHoldsAtEveryPoint) {
 // A weapon of the model holding `held` (Gold, then Silver, then Iron stars)
 // at `luck`.
 WeaponState Holding(int luck, const GradeMix& held) {
-  WeaponState s;
+  constexpr int kBonus = 4;
+  WeaponState rolled;
   Lcg rng(7);
-  RollNewWeapon(s, rng);
-  for (int i = 0; i < held.Stars(); ++i) {
-    s.stars[i].grade = i < held.gold ? StarGrade::Gold
-                       : i < held.SilverOrBetter() ? StarGrade::Silver
-                                                   : StarGrade::Iron;
-    s.stars[i].bonus = 4;
-  }
-  s.starLevel = held.Stars();
-  s.goldStars = held.gold;
-  s.luck = luck;
-  return s;
+  RollNewWeapon(rolled, rng);
+  std::vector<StarGrade> grades(static_cast<std::size_t>(held.gold), StarGrade::Gold);
+  grades.resize(static_cast<std::size_t>(held.SilverOrBetter()), StarGrade::Silver);
+  grades.resize(static_cast<std::size_t>(held.Stars()), StarGrade::Iron);
+  return fixtures::Holding(luck, grades, std::vector<int>(grades.size(), kBonus), rolled);
 }
 
 // The model's own attempt, EnhanceWeapon, on every pair of residues of the

@@ -70,7 +70,7 @@ TEST(StatisticsTextTest, RevertPriceCountsInTheTotalNotTheDivisor) {
   WeaponState s = testing::WeaponWithOpen({0, 1});
   for (int i = 0; i < 3; ++i) {
     ChargeEnhancement(s);
-    testing::HoldStars(s, {testing::Star(i < 2 ? StarGrade::Gold : StarGrade::Iron, 10)});
+    fixtures::HoldStars(s, {fixtures::Star(i < 2 ? StarGrade::Gold : StarGrade::Iron, 10)});
   }
   RevertStars(s, KeptSet{0b011});
   const std::int64_t total = 5491 + 6589 + 8236 + 5 * 5491;

@@ -7,8 +7,8 @@
 namespace korvane {
 namespace {
 
-using testing::HoldStars;
-using testing::Star;
+using fixtures::HoldStars;
+using fixtures::Star;
 using testing::WeaponWithOpen;
 
 constexpr StarGrade I = StarGrade::Iron;

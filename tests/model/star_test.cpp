@@ -127,10 +127,10 @@ TEST(GenerateStarTest, NeverOpensTheTwelfthAttribute) {
 
 TEST(GenerateStarTest, ReplacesWhateverTheTargetSlotHeld) {
   WeaponState s = FourOpen();
-  s.stars[0] = testing::Star(StarGrade::Gold, 30, {{0, 5}, {1, 5}});
+  s.stars[0] = fixtures::Star(StarGrade::Gold, 30, {{0, 5}, {1, 5}});
   ScriptedDraws draws{12345, 3};
   GenerateStar(s, 0, StarGrade::Iron, draws);
-  EXPECT_EQ(s.stars[0], testing::Star(StarGrade::Iron, 7));
+  EXPECT_EQ(s.stars[0], fixtures::Star(StarGrade::Iron, 7));
 }
 
 }  // namespace

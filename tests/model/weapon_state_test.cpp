@@ -54,7 +54,7 @@ TEST(WeaponStateTest, InvariantCheckNamesTheBrokenRule) {
   EXPECT_NE(CheckInvariants(wrongCount, true), std::nullopt);
 
   WeaponState wrongGold = s;
-  testing::HoldStars(wrongGold, {testing::Star(StarGrade::Gold, 10)});
+  fixtures::HoldStars(wrongGold, {fixtures::Star(StarGrade::Gold, 10)});
   wrongGold.goldStars = 0;
   EXPECT_NE(CheckInvariants(wrongGold, true), std::nullopt);
 

@@ -11,7 +11,7 @@
 
 #include "tests/ui/frontend/fake_view.h"
 
-#include "tests/ui/frontend/held_weapon.h"
+#include "tests/support/held_weapon.h"
 
 namespace korvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/frontend/held_weapon.h"
+#include "tests/support/held_weapon.h"
 
 namespace korvane {
 namespace {

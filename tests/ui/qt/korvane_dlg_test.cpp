@@ -13,14 +13,18 @@
 #include <numeric>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/ledger.h"
 #include "model/tables.h"
+#include "tests/support/dialog_scenarios.h"
 #include "ui/qt/dialog_template.h"
 
 namespace korvane {
 namespace {
+
+using scenarios::EnableStates;
 
 constexpr std::uint32_t kSomeSecond = 1700000000u;
 
@@ -47,16 +51,6 @@ class FakePictures final : public WeaponPictures {
   int loads = 0;
   int starLevel = 0;
 };
-
-struct EnableStates {
-  bool roll, enhance, revert, statistics;
-  bool operator==(const EnableStates&) const = default;
-};
-
-void PrintTo(const EnableStates& s, std::ostream* os) {
-  *os << "roll " << s.roll << ", enhance " << s.enhance << ", revert " << s.revert
-      << ", statistics " << s.statistics;
-}
 
 class KorvaneDlgTest : public testing::Test {
  protected:
@@ -155,46 +149,6 @@ TEST_F(KorvaneDlgTest, EachRollLeavesExactlyEightNewHiddenUntickedBoxes) {
   EXPECT_EQ(MoneyBox()->text(), QStringLiteral("0"));
 }
 
-// One player's run through the states: each step's click, then the enable
-// states it must leave.
-struct Step {
-  const char* what;
-  int button;  // or a star box index below kStarBoxCount
-  EnableStates after;
-};
-
-TEST_F(KorvaneDlgTest, ClicksWalkThroughTheStateTable) {
-  const std::vector<Step> steps{
-      {"roll", kRollId, {true, true, false, false}},
-      {"first enhancement", kEnhanceId, {false, true, true, true}},
-      {"statistics", kStatisticsId, {false, true, true, true}},
-      {"second star", kEnhanceId, {false, true, true, true}},
-      {"tick the first star", 0, {false, true, true, true}},
-      {"revert keeping one", kRevertId, {false, true, true, true}},
-      {"revert keeping one again", kRevertId, {false, true, true, true}},
-      {"star 2", kEnhanceId, {false, true, true, true}},
-      {"star 3", kEnhanceId, {false, true, true, true}},
-      {"star 4", kEnhanceId, {false, true, true, true}},
-      {"star 5", kEnhanceId, {false, true, true, true}},
-      {"star 6", kEnhanceId, {false, true, true, true}},
-      {"star 7", kEnhanceId, {false, true, true, true}},
-      {"star 8", kEnhanceId, {false, false, true, true}},
-      {"statistics at eight", kStatisticsId, {false, false, true, true}},
-      {"revert at eight", kRevertId, {false, true, true, true}},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.what);
-    if (step.button < kStarBoxCount) {
-      Box(step.button)->click();
-    } else {
-      Click(step.button);
-    }
-    EXPECT_EQ(States(), step.after);
-  }
-  EXPECT_EQ(Weapon().starLevel, 1);
-  EXPECT_EQ(messages.size(), 2u);
-}
-
 TEST_F(KorvaneDlgTest, FirstEnhancementChargesAndWithdrawsTheRollForGood) {
   RollAndEnhance(1);
   EXPECT_EQ(MoneyBox()->text(), QStringLiteral("花费:   0万5491两"));
@@ -211,27 +165,6 @@ TEST_F(KorvaneDlgTest, EnhancementShowsTheNewStarsBoxUntickedAndKeepsOtherTicks)
   EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, false, false, false, false, false}));
   EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, false, false, false, false, false, false}));
   EXPECT_EQ(Box(2)->geometry(), QRect(310, 124, 20, 20));
-}
-
-TEST_F(KorvaneDlgTest, EightStarsWithdrawEnhanceUntilARevert) {
-  RollAndEnhance(8);
-  EXPECT_EQ(Weapon().starLevel, 8);
-  EXPECT_FALSE(Button(kEnhanceId)->isEnabled());
-  EXPECT_EQ(Shown(), std::vector<bool>(8, true));
-  Box(7)->click();
-  Click(kRevertId);
-  EXPECT_TRUE(Button(kEnhanceId)->isEnabled());
-  EXPECT_EQ(Weapon().starLevel, 1);
-}
-
-TEST_F(KorvaneDlgTest, FifthTickShowsTheMessageAndClearsEveryTick) {
-  RollAndEnhance(6);
-  for (int box = 0; box < 4; ++box) Box(box)->click();
-  EXPECT_TRUE(messages.empty());
-  Box(5)->click();
-  EXPECT_EQ(messages, std::vector<std::string>{"你选太多属性了！请重新选择！叫你贪！"});
-  EXPECT_EQ(Ticks(), std::vector<bool>(8, false));
-  EXPECT_TRUE(Button(kRevertId)->isEnabled());
 }
 
 TEST_F(KorvaneDlgTest, RevertMovesTheTickedStarsToTheFirstBoxesAndKeepsThemTicked) {
@@ -261,51 +194,67 @@ TEST_F(KorvaneDlgTest, RevertMovesTheTickedStarsToTheFirstBoxesAndKeepsThemTicke
   EXPECT_EQ(Weapon().moneySpent, afterFirst + price);
 }
 
-TEST_F(KorvaneDlgTest, RevertWithNothingTickedDropsEveryStarAndChargesNothing) {
-  RollAndEnhance(3);
-  const QString moneyBefore = MoneyBox()->text();
-  Click(kRevertId);
-  EXPECT_EQ(Weapon().starLevel, 0);
-  EXPECT_EQ(MoneyBox()->text(), moneyBefore);
-  EXPECT_EQ(Shown(), std::vector<bool>(8, false));
-  EXPECT_EQ(States(), (EnableStates{false, true, true, true}));
-}
+// The dialog as the shared scenarios drive it: real clicks on its buttons and
+// boxes, its clock and message sink the fixture's.
+class QtDialogDriver final : public scenarios::DialogDriver {
+ public:
+  QtDialogDriver(CKorvaneDlg& dialog, std::vector<std::string>& messages, std::uint32_t& now)
+      : dialog_(dialog), messages_(messages), now_(now) {}
 
-TEST_F(KorvaneDlgTest, StatisticsReportTheLedgerAndChangeNothing) {
-  RollAndEnhance(1);
-  const EnableStates before = States();
-  const WeaponState weapon = Weapon();
-  Click(kStatisticsId);
-  EXPECT_EQ(messages,
-            std::vector<std::string>{"总花费:       0万5491两\r\n平均花费为:  5491两每星"});
-  EXPECT_EQ(States(), before);
-  EXPECT_EQ(Weapon(), weapon);
-}
+  void Click(Command command) override {
+    QTest::mouseClick(Button(command), Qt::LeftButton);
+  }
+  void TickBox(int box) override { dialog_.View().Boxes().At(box)->click(); }
+  void NextSecond() override { ++now_; }
+  EnableStates States() const override {
+    return {Button(Command::Roll)->isEnabled(), Button(Command::Enhance)->isEnabled(),
+            Button(Command::Revert)->isEnabled(), Button(Command::Statistics)->isEnabled()};
+  }
+  std::string MoneyText() const override {
+    return dialog_.findChild<QLineEdit*>(ControlName(kMoneyBoxId))->text().toStdString();
+  }
+  std::vector<std::string> TakeMessages() override { return std::exchange(messages_, {}); }
+  std::array<bool, kStarBoxCount> Ticks() const override {
+    return EachBox([](const QCheckBox& box) { return box.isChecked(); });
+  }
+  std::array<bool, kStarBoxCount> Shown() const override {
+    return EachBox([](const QCheckBox& box) { return box.isVisible(); });
+  }
+  const WeaponState& Weapon() const override { return dialog_.Handlers().Weapon(); }
 
-struct RollCase {
-  const char* name;
-  std::uint32_t secondRoll;
-  bool sameWeapon;
+ private:
+  QPushButton* Button(Command command) const {
+    const int id = command == Command::Roll      ? kRollId
+                   : command == Command::Enhance ? kEnhanceId
+                   : command == Command::Revert  ? kRevertId
+                                                 : kStatisticsId;
+    return dialog_.findChild<QPushButton*>(ControlName(id));
+  }
+  template <typename Read>
+  std::array<bool, kStarBoxCount> EachBox(Read read) const {
+    std::array<bool, kStarBoxCount> values{};
+    for (int box = 0; box < kStarBoxCount; ++box) {
+      const QCheckBox* widget = dialog_.View().Boxes().At(box);
+      values[box] = widget != nullptr && read(*widget);
+    }
+    return values;
+  }
+
+  CKorvaneDlg& dialog_;
+  std::vector<std::string>& messages_;
+  std::uint32_t& now_;
 };
 
-void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
+class DialogScenarioTest : public KorvaneDlgTest,
+                           public testing::WithParamInterface<scenarios::Scenario> {};
 
-std::string RollCaseName(const testing::TestParamInfo<RollCase>& info) { return info.param.name; }
-
-class RollClockTest : public KorvaneDlgTest, public testing::WithParamInterface<RollCase> {};
-
-TEST_P(RollClockTest, TheClockInSecondsDecidesTheWeapon) {
-  Click(kRollId);
-  const WeaponState first = Weapon();
-  now = GetParam().secondRoll;
-  Click(kRollId);
-  EXPECT_EQ(Weapon() == first, GetParam().sameWeapon);
+TEST_P(DialogScenarioTest, EveryStepLeavesWhatTheTableSays) {
+  QtDialogDriver driver(*dialog, messages, now);
+  scenarios::RunScenario(driver, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rolls, RollClockTest,
-                         testing::Values(RollCase{"SameSecond", kSomeSecond, true},
-                                         RollCase{"NextSecond", kSomeSecond + 1, false}),
-                         RollCaseName);
+INSTANTIATE_TEST_SUITE_P(Dialog, DialogScenarioTest,
+                         testing::ValuesIn(scenarios::DialogScenarios()), scenarios::ScenarioName);
 
 TEST_F(KorvaneDlgTest, EnterInTheMoneyBoxNeitherClosesNorComplains) {
   RollAndEnhance(1);
