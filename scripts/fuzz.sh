@@ -17,22 +17,19 @@ bash scripts/setup.sh
 cmake --preset asan >/dev/null
 cmake --build --preset fuzz
 
-status=0
-for target in script_reader asset_loader; do
-  work="out/fuzz/work/${target}"
+# Runs one target for SECONDS; returns non-zero when it crashed.
+fuzz_one() {
+  local target="$1" work="out/fuzz/work/$1"
   rm -rf "${work}/artifacts"
   mkdir -p "${work}/corpus" "${work}/artifacts"
-  log="${work}/log.txt"
+  local log="${work}/log.txt" result=0
   # The first folder receives new inputs; the committed seeds stay as they are.
   # One input may not take more than a roll should: a bigger allocation is a crash.
-  if "out/asan/fuzz/${target}_fuzz" -max_total_time="${seconds}" -print_final_stats=1 \
+  "out/asan/fuzz/${target}_fuzz" -max_total_time="${seconds}" -print_final_stats=1 \
     -malloc_limit_mb=256 \
     -artifact_prefix="${work}/artifacts/" "${work}/corpus" "fuzz/corpus/${target}" \
-    >"${log}" 2>&1; then
-    result=0
-  else
-    result=$?
-  fi
+    >"${log}" 2>&1 || result=$?
+  local runs crashes
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "${log}" | tail -1)"
   crashes="$(find "${work}/artifacts" -type f | wc -l)"
   echo "fuzz: ${target}: ${runs:-0} executions in ${seconds} s, ${crashes} crashes," \
@@ -40,7 +37,16 @@ for target in script_reader asset_loader; do
   if [ "${result}" -ne 0 ] || [ "${crashes}" -ne 0 ]; then
     echo "fuzz: ${target} FAILED (exit ${result}); see ${log} and ${work}/artifacts" >&2
     tail -40 "${log}" >&2
-    status=1
+    return 1
   fi
-done
+}
+
+# The two targets side by side, one a core.
+fuzz_one script_reader &
+reader=$!
+fuzz_one asset_loader &
+loader=$!
+status=0
+wait "${reader}" || status=1
+wait "${loader}" || status=1
 exit "${status}"

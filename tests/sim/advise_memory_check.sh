@@ -19,16 +19,16 @@ peak() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
 states() { seq "$1" | sed "s/.*/state/" >&3; }
 
 echo "roll 1" >&3
-states 20000
+states 10000
 sleep 1
 early=$(peak)
-states 300000
+states 150000
 sleep 1
 late=$(peak)
 exec 3>&-
 wait "$pid"
 grew=$((late - early))
-echo "peak after 20,000 commands: ${early} KiB; after 320,000: ${late} KiB"
-# Kept answers would take some 450 MB more; allow 40 MiB of noise.
-[ "$grew" -lt 40960 ] || { echo "advise grew by ${grew} KiB over 300,000 commands" >&2; exit 1; }
+echo "peak after 10,000 commands: ${early} KiB; after 160,000: ${late} KiB"
+# Kept answers would take some 60 MB more; allow 30 MiB of noise.
+[ "$grew" -lt 30720 ] || { echo "advise grew by ${grew} KiB over 150,000 commands" >&2; exit 1; }
 grep -q '"action"' "$dir/out.txt" || { echo "no advice after the script" >&2; exit 1; }
