@@ -153,6 +153,9 @@ std::string LabText(const LabRun& run) {
     out << "\nwhat reaching the goal within the budget cost (simulated):\n"
         << RenderCostTable(CostRows(run.summary, nullptr)) << "\nexact, without the budget (every "
         << "weapon goes on until it reaches the goal):\n" << RenderExactTable(rows);
+  } else if (run.requestedTrials == 0) {
+    // Nothing was simulated: columns of "none" would only hide the figures.
+    out << "\nwhat reaching the goal costs, exactly:\n" << RenderExactTable(rows);
   } else {
     out << "\nwhat reaching the goal cost:\n" << RenderCostTable(rows);
     if (exact) out << "exact: the exact engine's figures for this goal and keep rule\n";

@@ -71,6 +71,17 @@ TEST(LabReportTest, ABudgetPutsTheExactFiguresInATableOfTheirOwn) {
   EXPECT_NE(text.find("104万3910.8两", exact), std::string::npos) << text;
 }
 
+// With no weapon simulated the exact figures stand alone, without columns of
+// "none" beside them.
+TEST(LabReportTest, ExactFiguresAloneWhenNothingWasSimulated) {
+  LabRun run = RunOf({});
+  run.exact = lab::Cost{1'043'910.8, 62.0, 8.1};
+  const std::string text = LabText(run);
+  EXPECT_NE(text.find("what reaching the goal costs, exactly:"), std::string::npos) << text;
+  EXPECT_NE(text.find("104万3910.8两"), std::string::npos) << text;
+  EXPECT_EQ(text.find("none"), std::string::npos) << text;
+}
+
 TEST(LabReportTest, CsvHasARowPerFinishedWeaponOnly) {
   std::vector<lab::TrialRecord> records(3);
   records[0] = lab::TrialRecord({E::Reached, 5491, 1, 0});
