@@ -1,166 +1,24 @@
 #include "lab/distribution.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <limits>
+#include <numeric>
 #include <stdexcept>
 
+#include "lab/carry.h"
 #include "lab/process.h"
+#include "lab/state_graph.h"
 
 namespace korvane::lab {
 
 namespace {
 
 // Mass below this is done with: far under any percentile's resolution.
-constexpr double kSpent = 1e-13;
-
-// What one attempt at each star level and one revert to each kept mix move
-// the clock by.
-struct Clock {
-  std::array<int, kMaxStars> attempt{};
-  std::array<int, kKeptMixCount> revert{};
-  int Widest() const {
-    return *std::max_element(attempt.begin(), attempt.end()) +
-           *std::max_element(revert.begin(), revert.end());
-  }
-};
-
-Clock AttemptClock() {
-  Clock c;
-  c.attempt.fill(1);
-  return c;
-}
-
-Clock MoneyClock() {
-  Clock c;
-  for (int l = 0; l < kMaxStars; ++l)
-    c.attempt[l] = static_cast<int>(std::lround(EnhanceCost[l] / kMoneyTick));
-  for (int k = 0; k < kKeptMixCount; ++k)
-    c.revert[k] = static_cast<int>(std::lround(KeepOf(k).price.money / kMoneyTick));
-  return c;
-}
-
-// One outcome of an attempt from a state about to make one: where the mass
-// goes (a state about to make its next attempt, or the goal), how far the
-// clock moves (the attempt and any revert after it) and the chance.
-struct Move {
-  int to = -1;  // -1: the goal
-  int ticks = 0;
-  double p = 0;
-};
-
-// The states a weapon can be in just before an attempt under the policy,
-// numbered from the roll on, with their moves.
-class StateGraph {
- public:
-  // Numbered from `first`, the state the weapon makes its first attempt in.
-  StateGraph(const Goal& goal, const Policy& policy, const Clock& clock, Point first)
-      : process_(goal) {
-    std::vector<int> number(static_cast<std::size_t>(kLuckLimit) * kMixCount, -1);
-    const auto find = [&](Point at) {
-      int& n = number[static_cast<std::size_t>(at.luck) * kMixCount + static_cast<std::size_t>(at.mix)];
-      if (n < 0) n = static_cast<int>(states_.size()), states_.push_back(at);
-      return n;
-    };
-    find(first);
-    for (std::size_t n = 0; n < states_.size(); ++n) {
-      const Attempt attempt = AttemptFrom(states_[n]);
-      const int ticks = clock.attempt[MixOfIndex(states_[n].mix).Stars()];
-      std::array<Move, kOutcomeCount> moves{};
-      for (std::size_t i = 0; i < moves.size(); ++i) moves[i] = Follow(attempt.outcomes[i], ticks, policy, clock, find);
-      moves_.push_back(moves);
-    }
-  }
-
-  int Size() const { return static_cast<int>(states_.size()); }
-  const std::array<Move, kOutcomeCount>& Moves(int state) const {
-    return moves_[static_cast<std::size_t>(state)];
-  }
-
- private:
-  // Where an outcome leads: the goal, or the state the policy's decision
-  // there leaves, with any revert's ticks.
-  template <typename Find>
-  Move Follow(const Outcome& o, int ticks, const Policy& policy, const Clock& clock, Find& find) const {
-    Move move{-1, ticks, o.chance};
-    if (o.chance == 0 || process_.Reached(o.next.mix)) return move;
-    const Decision d = policy.Decide(o.next.luck, MixOfIndex(o.next.mix));
-    const int next = d.revert ? MixIndex(d.keep) : o.next.mix;
-    move.ticks += d.revert ? clock.revert[next] : 0;
-    move.to = find({o.next.luck, next});
-    return move;
-  }
-
-  DecisionProcess process_;
-  std::vector<Point> states_;
-  std::vector<std::array<Move, kOutcomeCount>> moves_;
-};
-
-// The mass waiting at each tick of the clock, in a ring as wide as the
-// longest move.
-class Carrier {
- public:
-  Carrier(const StateGraph& graph, int widest)
-      : graph_(graph), mass_(static_cast<std::size_t>(widest + 1)) {
-    for (auto& slot : mass_) slot.assign(static_cast<std::size_t>(graph.Size()), 0.0);
-  }
-
-  // The mass starts in the first state at `startTicks` (a revert that comes
-  // first moves the clock).
-  PaidDistribution Run(double unit, const CarryUntil& until, int startTicks) {
-    Put(startTicks, 0, 1.0);
-    const auto lastTick = static_cast<std::int64_t>(std::ceil(until.amount / unit));
-    const auto mostTicks = std::min(until.mostTicks, static_cast<std::int64_t>(until.mostWork / graph_.Size()));
-    std::int64_t tick = 0;
-    double settled = 0;  // chance of reaching the goal by the tick before
-    for (; tick < mostTicks && carried_ > kSpent; ++tick) {
-      if (settled >= until.chance && tick > lastTick) break;
-      if (until.stop && until.stop->load(std::memory_order_relaxed)) break;
-      Advance(tick);
-      // Later attempts land later: this tick's chance is complete now.
-      if (static_cast<std::size_t>(tick) < byTick_.size()) settled += byTick_[static_cast<std::size_t>(tick)];
-    }
-    // Every mass still to arrive lands later than the last tick swept.
-    return PaidDistribution(unit, std::move(byTick_), std::max(carried_, 0.0),
-                            static_cast<double>(tick - 1) * unit);
-  }
-
- private:
-  std::size_t Ring(std::int64_t tick) const {
-    return static_cast<std::size_t>(tick % static_cast<std::int64_t>(mass_.size()));
-  }
-  void Put(std::int64_t tick, int state, double p) {
-    mass_[Ring(tick)][static_cast<std::size_t>(state)] += p;
-  }
-  void Reach(std::int64_t tick, double p) {
-    const auto at = static_cast<std::size_t>(tick);
-    if (byTick_.size() <= at) byTick_.resize(at + 1, 0.0);
-    byTick_[at] += p;
-    carried_ -= p;
-  }
-  // Nearly every state holds mass at every tick, so a plain sweep beats
-  // keeping lists of the ones that do.
-  void Advance(std::int64_t tick) {
-    std::vector<double>& slot = mass_[Ring(tick)];
-    for (int s = 0; s < graph_.Size(); ++s) {
-      const double m = slot[static_cast<std::size_t>(s)];
-      if (m == 0) continue;
-      slot[static_cast<std::size_t>(s)] = 0;
-      for (const Move& move : graph_.Moves(s)) {
-        if (move.to < 0) {
-          Reach(tick + move.ticks, m * move.p);
-        } else {
-          Put(tick + move.ticks, move.to, m * move.p);
-        }
-      }
-    }
-  }
-
-  const StateGraph& graph_;
-  std::vector<std::vector<double>> mass_;
-  std::vector<double> byTick_;
-  double carried_ = 1.0;
-};
+constexpr double kSpent = 1e-12;
+// Of the work of both distributions, the attempts' share: their clock has a
+// tick per attempt, the money's ten or more.
+constexpr double kAttemptsShare = 0.1;
 
 // Where the mass starts: a state about to make an attempt, after a revert to
 // `keptMix` when one comes first (-1: none).
@@ -176,40 +34,134 @@ PaidDistribution Carry(const Goal& goal, const Policy& policy, const Clock& cloc
                        const CarryUntil& until, const Entry& entry) {
   const StateGraph graph(goal, policy, clock, entry.point);
   const int startTicks = entry.keptMix >= 0 ? clock.revert[static_cast<std::size_t>(entry.keptMix)] : 0;
-  return Carrier(graph, clock.Widest()).Run(unit, until, startTicks);
+  Carried c = CarryMass(graph, startTicks, until);
+  return PaidDistribution(unit, std::move(c.byTick), c.known, c.unresolved, c.tail);
+}
+
+// `until` with its progress scaled into [from, from + share).
+CarryUntil Part(const CarryUntil& until, double from, double share) {
+  CarryUntil part = until;
+  if (until.progress) part.progress = [&until, from, share](double done) { until.progress(from + share * done); };
+  return part;
 }
 
 ExactDistributions CarryBoth(const Goal& goal, const Policy& policy, const CarryUntil& until,
                              const Entry& entry) {
-  CarryUntil attempts = until;
-  attempts.amount = 0;  // a budget is money
-  return {Carry(goal, policy, AttemptClock(), 1.0, attempts, entry),
-          Carry(goal, policy, MoneyClock(), kMoneyTick, until, entry)};
+  PaidDistribution attempts =
+      Carry(goal, policy, AttemptClock(), 1.0, Part(until, 0, kAttemptsShare), entry);
+  PaidDistribution money =
+      Carry(goal, policy, MoneyClock(), kMoneyTick, Part(until, kAttemptsShare, 1 - kAttemptsShare), entry);
+  return {std::move(attempts), std::move(money)};
+}
+
+// The first tick at which `through` (rising) reaches q, within [from, to).
+std::optional<std::int64_t> FirstReaching(const std::vector<double>& through, std::int64_t from,
+                                          std::int64_t to, double q, double less = 0, double scale = 1) {
+  const auto begin = through.begin() + from, end = through.begin() + to;
+  const auto at = std::partition_point(begin, end, [&](double t) { return scale * (t - less) < q; });
+  if (at == end) return std::nullopt;
+  return static_cast<std::int64_t>(at - through.begin());
 }
 
 }  // namespace
 
+PaidDistribution::PaidDistribution(double unit, std::vector<double> byTick, std::int64_t known,
+                                   double unresolved, std::optional<RepeatingTail> tail)
+    : unit_(unit), byTick_(std::move(byTick)), known_(known), unresolved_(unresolved), tail_(tail) {
+  if (tail_ && (tail_->period <= 0 || tail_->period > Ticks() || !(tail_->ratio >= 0 && tail_->ratio < 1)))
+    throw std::invalid_argument("a repeating tail must be a loop of the ticks carried, shrinking");
+  through_.resize(byTick_.size());
+  std::partial_sum(byTick_.begin(), byTick_.end(), through_.begin());
+}
+
+bool PaidDistribution::Complete() const { return tail_.has_value() || unresolved_ <= kSpent; }
+
+double PaidDistribution::At(std::int64_t tick) const {
+  if (tick < 0) return 0;
+  if (tick < Ticks()) return byTick_[static_cast<std::size_t>(tick)];
+  if (!tail_) return 0;
+  const std::int64_t loops = (tick - Ticks()) / tail_->period + 1;
+  return std::pow(tail_->ratio, static_cast<double>(loops)) *
+         byTick_[static_cast<std::size_t>(tick - loops * tail_->period)];
+}
+
+// Loop k of the tail (k >= 1) holds ratio^k times the last loop carried.
+struct TailSums {
+  double before;  // everything carried
+  double loop;    // the last loop carried
+  double ratio;
+  // Everything through the end of loop k.
+  double Through(double k) const {
+    return before + loop * ratio * -std::expm1(k * std::log(ratio)) / (1 - ratio);
+  }
+};
+
+double PaidDistribution::ThroughTick(std::int64_t tick) const {
+  if (tick < 0 || byTick_.empty()) return 0;
+  if (tick < Ticks()) return through_[static_cast<std::size_t>(tick)];
+  if (!tail_) return through_.back();
+  const std::int64_t start = Ticks() - tail_->period;
+  const auto partial = [&](std::int64_t n) {  // the first n ticks of the last loop carried
+    return n == 0 ? 0.0 : through_[static_cast<std::size_t>(start + n - 1)] - (start > 0 ? through_[static_cast<std::size_t>(start - 1)] : 0.0);
+  };
+  const TailSums sums{through_.back(), partial(tail_->period), tail_->ratio};
+  const std::int64_t beyond = tick - Ticks() + 1;
+  const std::int64_t loops = beyond / tail_->period;
+  return sums.Through(static_cast<double>(loops)) +
+         std::pow(tail_->ratio, static_cast<double>(loops + 1)) * partial(beyond % tail_->period);
+}
+
 double PaidDistribution::Within(double amount) const {
-  double sum = 0;
-  for (std::size_t t = 0; t < byTick_.size() && static_cast<double>(t) * unit_ <= amount; ++t)
-    sum += byTick_[t];
-  return sum;
+  if (amount < 0) return 0;
+  constexpr double kFarthest = 1e18;  // ticks: past any distribution's end
+  const double ticks = std::floor(amount / unit_);
+  if (ticks >= kFarthest) return ThroughTick(std::numeric_limits<std::int64_t>::max() / 2);
+  auto tick = static_cast<std::int64_t>(ticks);
+  // The tick's amount must not pass `amount` when multiplied back.
+  while (static_cast<double>(tick) * unit_ > amount) --tick;
+  while (static_cast<double>(tick + 1) * unit_ <= amount) ++tick;
+  return ThroughTick(tick);
 }
 
 std::optional<double> PaidDistribution::KnownWithin(double amount) const {
-  if (amount <= horizon_ || unresolved_ <= kSpent) return Within(amount);
+  if (Complete() || amount <= static_cast<double>(known_ - 1) * unit_) return Within(amount);
   return std::nullopt;
 }
-
 std::optional<double> PaidDistribution::Percentile(double q) const {
+  const std::int64_t known = Complete() ? Ticks() : std::min(known_, Ticks());
+  if (auto tick = FirstReaching(through_, 0, known, q)) return static_cast<double>(*tick) * unit_;
+  if (!tail_ || byTick_.empty()) return std::nullopt;
+  const std::int64_t start = Ticks() - tail_->period;
+  const double beforeLoop = start > 0 ? through_[static_cast<std::size_t>(start - 1)] : 0.0;
+  const TailSums sums{through_.back(), through_.back() - beforeLoop, tail_->ratio};
+  // The first loop k whose end reaches q: from the closed form, then checked.
+  const double need = 1 - (q - sums.before) * (1 - sums.ratio) / (sums.loop * sums.ratio);
+  if (!(sums.loop > 0) || need <= 0) return std::nullopt;
+  double k = std::max(1.0, std::ceil(std::log(need) / std::log(sums.ratio)));
+  while (k > 1 && sums.Through(k - 1) >= q) --k;
+  while (sums.Through(k) < q) ++k;
+  const double scale = std::pow(sums.ratio, k);
+  const auto tick = FirstReaching(through_, start, Ticks(), q - sums.Through(k - 1), beforeLoop, scale);
+  if (!tick) return std::nullopt;  // rounding at the loop's very end
+  return (static_cast<double>(*tick) + k * static_cast<double>(tail_->period)) * unit_;
+}
+
+double PaidDistribution::Mean() const {
   double sum = 0;
-  for (std::size_t t = 0; t < byTick_.size(); ++t) {
-    // Beyond the horizon more mass may still arrive.
-    if (static_cast<double>(t) * unit_ > horizon_ && unresolved_ > kSpent) break;
-    sum += byTick_[t];
-    if (sum >= q) return static_cast<double>(t) * unit_;
+  for (std::size_t t = 0; t < byTick_.size(); ++t) sum += static_cast<double>(t) * byTick_[t];
+  if (tail_) {
+    // Loop k holds ratio^k b_j at tick start + k period + j.
+    const std::int64_t start = Ticks() - tail_->period;
+    double loop = 0, offsets = 0;
+    for (std::int64_t j = 0; j < tail_->period; ++j) {
+      loop += byTick_[static_cast<std::size_t>(start + j)];
+      offsets += static_cast<double>(j) * byTick_[static_cast<std::size_t>(start + j)];
+    }
+    const double r = tail_->ratio, loops = r / (1 - r), weighted = r / ((1 - r) * (1 - r));
+    sum += (static_cast<double>(start) * loop + offsets) * loops +
+           static_cast<double>(tail_->period) * loop * weighted;
   }
-  return std::nullopt;
+  return sum * unit_;
 }
 
 PaidDistribution AttemptsDistribution(const Goal& goal, const Policy& policy, CarryUntil until) {
@@ -229,7 +181,7 @@ ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, con
   if (luck < 0 || luck >= kLuckLimit) throw std::out_of_range("no weapon holds this luck");
   if (DecisionProcess(goal).Reached(MixIndex(held))) {
     // Nothing more to pay: all of the chance at nought.
-    return {PaidDistribution(1.0, {1.0}, 0, 0), PaidDistribution(kMoneyTick, {1.0}, 0, 0)};
+    return {PaidDistribution(1.0, {1.0}, 1, 0), PaidDistribution(kMoneyTick, {1.0}, 1, 0)};
   }
   const Decision d = policy.Decide(luck, held);
   const Entry entry = d.revert ? Entry{{luck, MixIndex(d.keep)}, MixIndex(d.keep)}
@@ -237,17 +189,16 @@ ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, con
   return CarryBoth(goal, policy, until, entry);
 }
 
-std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, int step) {
-  std::vector<std::pair<double, double>> points;
-  double sum = 0;
-  const auto& byTick = money.ByTick();
-  for (std::size_t t = 0; t < byTick.size(); ++t) {
-    const double amount = static_cast<double>(t) * money.Unit();
-    if (!money.KnownWithin(amount)) break;
-    sum += byTick[t];
-    if (t % static_cast<std::size_t>(step) == 0) points.emplace_back(amount, sum);
+std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, double upTo,
+                                                       int points) {
+  std::vector<std::pair<double, double>> curve;
+  for (int i = 0; i <= points; ++i) {
+    const double amount = upTo * i / points;
+    const auto within = money.KnownWithin(amount);
+    if (!within) break;
+    curve.emplace_back(amount, *within);
   }
-  return points;
+  return curve;
 }
 
 }  // namespace korvane::lab

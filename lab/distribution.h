@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,10 +28,23 @@ inline constexpr double kMoneyTick = kPriceUnit / 10.0;
 // Largest share by which a money figure on the tick clock can be off.
 inline constexpr double kMoneyTickError = 6.1e-5;
 
+// Past the ticks worked out one by one, the chance at each tick is `ratio`
+// times the chance `period` ticks before: the mass still to pay has settled
+// into a shape that each loop of the clock only shrinks.
+struct RepeatingTail {
+  std::int64_t period = 0;
+  double ratio = 0;  // below 1
+};
+
 class PaidDistribution {
  public:
-  PaidDistribution(double unit, std::vector<double> byTick, double unresolved, double horizon)
-      : unit_(unit), byTick_(std::move(byTick)), unresolved_(unresolved), horizon_(horizon) {}
+  // `byTick` holds the chance of reaching the goal at each tick, known in
+  // full for the first `known` ticks (later ones may still be short of mass
+  // that was not carried); past its end the `tail` goes on, or else
+  // `unresolved` mass had not reached the goal. Throws std::invalid_argument
+  // for a tail longer than `byTick` or whose ratio is not below 1.
+  PaidDistribution(double unit, std::vector<double> byTick, std::int64_t known, double unresolved,
+                   std::optional<RepeatingTail> tail = std::nullopt);
 
   // Chance of reaching the goal having paid at most `amount`.
   double Within(double amount) const;
@@ -40,16 +54,29 @@ class PaidDistribution {
   // The smallest amount v with a chance of at least q of reaching the goal
   // within v; nothing when the carried mass does not reach q.
   std::optional<double> Percentile(double q) const;
-  // Mass carried to the end that had not reached the goal.
+  // Chance that was neither carried to the goal nor follows in the tail.
   double Unresolved() const { return unresolved_; }
+  // Whether every chance is known, at any amount.
+  bool Complete() const;
   double Unit() const { return unit_; }
+  // The chance at each tick worked out one by one (the tail follows them).
   const std::vector<double>& ByTick() const { return byTick_; }
+  // The chance at any tick, the tail's included.
+  double At(std::int64_t tick) const;
+  // The mean amount paid by the mass that reached the goal.
+  double Mean() const;
 
  private:
-  double unit_;                 // amount per tick
-  std::vector<double> byTick_;  // chance of reaching the goal at each tick
+  // Chance of reaching the goal at tick `tick` or before.
+  double ThroughTick(std::int64_t tick) const;
+  std::int64_t Ticks() const { return static_cast<std::int64_t>(byTick_.size()); }
+
+  double unit_;                  // amount per tick
+  std::vector<double> byTick_;   // chance of reaching the goal at each tick
+  std::vector<double> through_;  // running sums of byTick_
+  std::int64_t known_;
   double unresolved_;
-  double horizon_;  // amount the clock was carried to
+  std::optional<RepeatingTail> tail_;
 };
 
 // Both distributions of one policy, as the lab reports them.
@@ -58,17 +85,19 @@ struct ExactDistributions {
   PaidDistribution money;
 };
 
-// Until when to carry the mass: at least until `chance` of it has reached the
-// goal and the clock has passed `amount`, and never beyond `mostTicks` ticks.
+// How far to carry the mass: until all of it is resolved (all but 10^-13 of
+// it, or the rest follows a repeating tail), unless one of these ends it
+// first. What was not worked out stays unresolved.
 struct CarryUntil {
-  double chance = 0.99;
-  double amount = 0;
-  std::int64_t mostTicks = 4'000'000;
-  // Ticks times states carried at most: about ten seconds of work.
+  std::int64_t mostTicks = std::int64_t{1} << 40;
+  // Ticks times states carried at most, about ten seconds of work: a policy
+  // whose mass settles late stays unresolved past it.
   double mostWork = 1.5e9;
-  // When given, the carry ends at the next tick once it reads true (Ctrl-C):
-  // what was not worked out stays unresolved.
+  // When given, the carry ends at the next tick once it reads true (Ctrl-C).
   const std::atomic<bool>* stop = nullptr;
+  // When given, called now and then with the share of the work done so far
+  // (rising, 0 to 1), on the carrying thread.
+  std::function<void(double)> progress;
 };
 
 // The distributions under `policy` for a grade goal. Throws
@@ -89,8 +118,9 @@ ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, con
                                      int luck, const GradeMix& held);
 
 // The cumulative chance of reaching the goal within each amount of money, as
-// (amount, chance) points for a chart, every `step` ticks.
-std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, int step);
-
+// `points` + 1 evenly spaced (amount, chance) points for a chart from nought
+// to `upTo`; they stop where the distribution stops being known.
+std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, double upTo,
+                                                       int points);
 
 }  // namespace korvane::lab

@@ -32,10 +32,8 @@ OptimalPlan Solve(const Goal& goal, bool noCache, std::ostream& err) {
 // The exact distribution of what is still to pay, into the advice.
 void AddRisk(const AdviseRequest& o, const OptimalPlan& plan, const WeaponState& weapon,
              report::Json& advice) {
-  constexpr double kChance = 0.99;
-  const CarryUntil until{kChance, o.budget ? static_cast<double>(*o.budget) : 0.0};
   report::AddRisk(advice,
-                  DistributionsFrom(o.goal, plan.BestPolicy(), until, weapon.luck, HeldGrades(weapon)),
+                  DistributionsFrom(o.goal, plan.BestPolicy(), {}, weapon.luck, HeldGrades(weapon)),
                   o.budget);
 }
 

@@ -25,9 +25,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kHistogramBins = 60;
 // Points of an exact cumulative curve on the chart: smooth at any size.
-constexpr std::size_t kExactCurvePoints = 1500;
+constexpr int kExactCurvePoints = 1500;
+// Where an exact curve alone ends: nearly every weapon has reached the goal.
+constexpr double kExactCurveEnd = 0.999;
 constexpr double kMoneyAxisScale = 10'000.0;  // the chart's money axis counts 万两
-constexpr double kDefaultChance = 0.99;       // the exact mass is carried at least this far
 constexpr const char* kStandardOutput = "-";
 
 struct RunOutcome {
@@ -87,13 +88,24 @@ std::optional<std::string> WriteCsv(const LabRequest& o, const std::vector<Trial
   return std::nullopt;
 }
 
+// How far the exact curve goes: across the weapons' bars and the budget, and
+// at least until nearly every weapon has reached the goal, where known.
+double ChartRight(const report::CostChartData& chart, const PaidDistribution& money) {
+  double right = chart.budget ? static_cast<double>(*chart.budget) : 0.0;
+  if (!chart.histogram.counts.empty()) right = std::max(right, chart.histogram.edges.back());
+  const auto nearlyAll = money.Percentile(kExactCurveEnd);
+  if (nearlyAll) return std::max(right, *nearlyAll);
+  // Not worked out that far: to where it was.
+  return std::max(right, static_cast<double>(money.ByTick().size()) * money.Unit());
+}
+
 report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run,
                                 const LabSummary& summary, const ExactDistributions* dists) {
   report::CostChartData chart{MoneyHistogram(run.records, kHistogramBins), summary.trials, o.budget, {}};
   if (!dists) return chart;
-  const auto ticks = dists->money.ByTick().size();
-  const int step = std::max<int>(1, static_cast<int>(ticks / kExactCurvePoints));
-  for (const auto& [money, chance] : CumulativeMoney(dists->money, step)) chart.exact.push_back({money, chance});
+  for (const auto& [money, chance] : CumulativeMoney(dists->money, ChartRight(chart, dists->money), kExactCurvePoints))
+    chart.exact.push_back({money, chance});
+  chart.exactComplete = dists->money.Complete();
   return chart;
 }
 
@@ -125,8 +137,7 @@ std::optional<ExactDistributions> Distributions(const LabRequest& o, const Plann
     err << "korvane-sim lab: " << warning << "; its exact percentiles are not worked out\n";
     return std::nullopt;
   }
-  CarryUntil until{std::max(kDefaultChance, o.chance.value_or(0)),
-                   o.budget ? static_cast<double>(*o.budget) : 0.0};
+  CarryUntil until;
   until.stop = interrupt.Flag();
   auto dists = DistributionsOf(o.goal, *PolicyOf(planned.strategy), until);
   if ((interrupted = interrupt.Interrupted()))

@@ -119,9 +119,9 @@ QLineSeries* Curve(QLineSeries* line, const std::vector<CumulativePoint>& points
 }
 
 // The exact curve's legend, saying how far it goes when it stops short.
-QString ExactLegend(const std::vector<CumulativePoint>& exact) {
+QString ExactLegend(const std::vector<CumulativePoint>& exact, bool complete) {
   const CumulativePoint& last = exact.back();
-  if (last.probability >= kAllResolved) return "exact: reached it within (%)";
+  if (complete || last.probability >= kAllResolved) return "exact: reached it within (%)";
   char legend[96];
   std::snprintf(legend, sizeof legend, "exact (worked out to %.2f %%)",
                 kPercent * last.probability);
@@ -231,7 +231,7 @@ QChart* BuildChart(const CostChartData& d, const std::vector<CumulativePoint>& r
     Attach(chart, Curve(sampled, reached, scale, right), x, share);
   }
   if (!d.exact.empty()) {
-    auto* exact = Line(ExactLegend(d.exact), QColor(20, 120, 60), kLineWidth, Qt::DashDotLine);
+    auto* exact = Line(ExactLegend(d.exact, d.exactComplete), QColor(20, 120, 60), kLineWidth, Qt::DashDotLine);
     Attach(chart, Curve(exact, d.exact, scale, std::nullopt), x, share);
   }
   if (d.budget) {

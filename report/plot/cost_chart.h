@@ -28,6 +28,9 @@ struct CostChartData {
   std::optional<std::int64_t> budget;  // drawn as a vertical line
   // An exact cumulative distribution, drawn over the histogram when given.
   std::vector<CumulativePoint> exact;
+  // Whether the exact distribution is known at every amount: its curve stops
+  // only because the chart does.
+  bool exactComplete = false;
 };
 
 struct ChartText {

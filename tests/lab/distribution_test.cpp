@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 
 #include "lab/exact.h"
 #include "lab/monte_carlo.h"
 #include "lab/optimal.h"
+#include "lab/state_graph.h"
 #include "lab/statistics.h"
 #include "tests/lab/sampled_agreement.h"
 #include "tests/lab/solved_goals.h"
@@ -16,15 +19,13 @@
 namespace korvane::lab {
 namespace {
 
-double Mean(const PaidDistribution& d) {
-  double sum = 0;
-  for (std::size_t t = 0; t < d.ByTick().size(); ++t)
-    sum += static_cast<double>(t) * d.Unit() * d.ByTick()[t];
-  return sum;
-}
+double Mean(const PaidDistribution& d) { return d.Mean(); }
+
+// Everything that reaches the goal, however late.
+double Resolved(const PaidDistribution& d) { return d.Within(std::numeric_limits<double>::max()); }
 
 // Carried until no mass is left.
-constexpr CarryUntil kToTheEnd{1.0, 0, 100'000'000};
+const CarryUntil kToTheEnd;
 
 // The money clock's ticks are whole for every revert price and within the
 // stated share for every attempt's cost.
@@ -69,7 +70,10 @@ TEST_P(DistributionMeanTest, MeanIsTheExactMean) {
 INSTANTIATE_TEST_SUITE_P(Goals, DistributionMeanTest,
                          ::testing::Values(MeanCase{"silver:2", "optimal"},
                                            MeanCase{"silver:3", "silver+"},
-                                           MeanCase{"silver:2", "none"}),
+                                           MeanCase{"silver:2", "none"},
+                                           // Both end in a repeating tail.
+                                           MeanCase{"gold:2", "none"},
+                                           MeanCase{"gold:2", "optimal"}),
                          [](const auto& test) {
                            std::string name = test.param.goal + "_" + test.param.keep;
                            std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
@@ -78,12 +82,13 @@ INSTANTIATE_TEST_SUITE_P(Goals, DistributionMeanTest,
 
 // The weapons' own percentiles sit where the exact cumulative chance says
 // they should, within test_support::kStandardErrors binomial standard errors
-// at any run seed.
-TEST(DistributionTest, PercentilesAgreeWithMonteCarlo) {
+// at any run seed: the repeating tails and the merged states included.
+class PercentilesAgreeTest : public ::testing::TestWithParam<MeanCase> {};
+
+TEST_P(PercentilesAgreeTest, WithMonteCarlo) {
   Strategy s;
-  s.goal = *ParseGoal("silver:3");
-  const OptimalPlan& plan = test_support::SolvedPlan("silver:3");
-  s.policy = std::make_shared<const Policy>(plan.BestPolicy());
+  s.goal = *ParseGoal(GetParam().goal);
+  s.policy = std::make_shared<const Policy>(PolicyFor(GetParam().goal, GetParam().keep));
   constexpr std::int64_t kTrials = 36000;
   std::vector<std::int64_t> money, attempts;
   for (const TrialResult& r : RunTrials(s, 77, kTrials, 2)) {
@@ -92,18 +97,61 @@ TEST(DistributionTest, PercentilesAgreeWithMonteCarlo) {
   }
   std::sort(money.begin(), money.end());
   std::sort(attempts.begin(), attempts.end());
-  const PaidDistribution exactMoney = MoneyDistribution(s.goal, *s.policy, kToTheEnd);
-  const PaidDistribution exactAttempts = AttemptsDistribution(s.goal, *s.policy, kToTheEnd);
+  const ExactDistributions exact = DistributionsOf(s.goal, *s.policy, kToTheEnd);
+  ASSERT_TRUE(exact.money.Complete());
   for (double q : {0.5, 0.75, 0.9, 0.95, 0.99}) {
     const auto rank = static_cast<std::size_t>(std::ceil(q * kTrials)) - 1;
     const double band = test_support::kStandardErrors * std::sqrt(q * (1 - q) / kTrials);
     // At the sample's q-th value the exact chance is at least about q, and
     // just below it at most about q.
-    EXPECT_GE(exactAttempts.Within(static_cast<double>(attempts[rank])), q - band) << q;
-    EXPECT_LE(exactAttempts.Within(static_cast<double>(attempts[rank]) - 1), q + band) << q;
-    EXPECT_GE(exactMoney.Within(static_cast<double>(money[rank]) * (1 + kMoneyTickError)), q - band) << q;
-    EXPECT_LE(exactMoney.Within(static_cast<double>(money[rank]) * (1 - kMoneyTickError) - 1), q + band) << q;
+    EXPECT_GE(exact.attempts.Within(static_cast<double>(attempts[rank])), q - band) << q;
+    EXPECT_LE(exact.attempts.Within(static_cast<double>(attempts[rank]) - 1), q + band) << q;
+    EXPECT_GE(exact.money.Within(static_cast<double>(money[rank]) * (1 + kMoneyTickError)), q - band) << q;
+    EXPECT_LE(exact.money.Within(static_cast<double>(money[rank]) * (1 - kMoneyTickError) - 1), q + band) << q;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, PercentilesAgreeTest,
+                         ::testing::Values(MeanCase{"silver:3", "optimal"}, MeanCase{"silver:4", "silver+"},
+                                           MeanCase{"silver:4", "optimal"}, MeanCase{"gold:2", "gold"},
+                                           MeanCase{"gold:2", "optimal"}, MeanCase{"gold:3", "optimal"}),
+                         [](const auto& test) {
+                           std::string name = test.param.goal + "_" + test.param.keep;
+                           std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
+                           return name;
+                         });
+
+// A tail that halves every tick: the chance at tick t is 2^-t, t >= 1.
+struct TailCase {
+  std::string name;
+  double amount;
+  double within;  // 1 - 2^-floor(amount)
+};
+
+class RepeatingTailTest : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(RepeatingTailTest, GoesOnAsAGeometricSeries) {
+  const PaidDistribution halving(1.0, {0, 0.5, 0.25}, 3, 0, RepeatingTail{1, 0.5});
+  const TailCase& c = GetParam();
+  EXPECT_DOUBLE_EQ(halving.Within(c.amount), c.within);
+  if (c.within > 0) {
+    EXPECT_EQ(halving.Percentile(c.within), std::floor(c.amount));
+  }
+  EXPECT_TRUE(halving.Complete());
+  EXPECT_DOUBLE_EQ(halving.Mean(), 2.0);  // the mean of a geometric count with p = 1/2
+  EXPECT_DOUBLE_EQ(halving.At(10), std::ldexp(1.0, -10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, RepeatingTailTest,
+                         ::testing::Values(TailCase{"nothing", 0.5, 0}, TailCase{"carried", 2, 0.75},
+                                           TailCase{"firstLoopOfTheTail", 3, 0.875},
+                                           TailCase{"between", 7.5, 1 - std::ldexp(1.0, -7)},
+                                           TailCase{"far", 40, 1 - std::ldexp(1.0, -40)}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST(RepeatingTailTest, RefusesATailThatDoesNotShrinkOrIsLongerThanTheTicks) {
+  EXPECT_THROW(PaidDistribution(1.0, {0.5, 0.25}, 2, 0, RepeatingTail{1, 1.0}), std::invalid_argument);
+  EXPECT_THROW(PaidDistribution(1.0, {0.5, 0.25}, 2, 0, RepeatingTail{3, 0.5}), std::invalid_argument);
 }
 
 TEST(DistributionTest, PercentilesAreTheSmallestAmountsWithTheirChance) {
@@ -114,8 +162,19 @@ TEST(DistributionTest, PercentilesAreTheSmallestAmountsWithTheirChance) {
     EXPECT_GE(d.Within(v), q);
     EXPECT_LT(d.Within(v - 1), q);
   }
-  EXPECT_FALSE(d.Percentile(0.999999).has_value());  // carried only to p99
+  EXPECT_TRUE(d.Complete());
+  EXPECT_GT(*d.Percentile(0.999999), *d.Percentile(0.99));
   EXPECT_EQ(d.Within(0), 0.0);
+}
+
+const std::atomic<bool> kStopped{true};
+
+// Carried to the end but for one limit.
+template <typename T, typename V>
+CarryUntil Limited(T CarryUntil::*limit, V value) {
+  CarryUntil until;
+  until.*limit = value;
+  return until;
 }
 
 struct CutCase {
@@ -138,9 +197,7 @@ TEST_P(CutShortTest, ConservesProbability) {
   };
   const PaidDistribution cut = carry(c.until);
   const PaidDistribution full = carry(kToTheEnd);
-  const auto resolved = [](const PaidDistribution& d) {
-    return std::accumulate(d.ByTick().begin(), d.ByTick().end(), 0.0);
-  };
+  const auto resolved = Resolved;
   ASSERT_GT(cut.Unresolved(), 1e-3);  // really cut short
   EXPECT_NEAR(resolved(cut) + cut.Unresolved(), 1.0, 1e-12);
   EXPECT_NEAR(resolved(full), 1.0, 1e-12);
@@ -149,11 +206,29 @@ TEST_P(CutShortTest, ConservesProbability) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, CutShortTest,
-    ::testing::Values(CutCase{"attemptsByTicks", false, {1.0, 0, 40}},
-                      CutCase{"attemptsByChance", false, {0.5, 0, 100'000'000}},
-                      CutCase{"moneyByTicks", true, {1.0, 0, 400}},
-                      CutCase{"moneyByWork", true, {1.0, 0, 100'000'000, 2e6}}),
+    ::testing::Values(CutCase{"attemptsByTicks", false, Limited(&CarryUntil::mostTicks, 40)},
+                      CutCase{"attemptsStopped", false, Limited(&CarryUntil::stop, &kStopped)},
+                      CutCase{"moneyByTicks", true, Limited(&CarryUntil::mostTicks, 400)},
+                      CutCase{"moneyByWork", true, Limited(&CarryUntil::mostWork, 2e6)}),
     [](const auto& test) { return test.param.name; });
+
+// Keeping nothing, every loop climbs from no star to eight and reverts for
+// free: it costs the eight attempts, on either clock.
+TEST(StateGraphTest, KeepingNothingLoopsOverTheEightAttempts) {
+  const Goal goal = *ParseGoal("gold:2");
+  const Policy none = Policy::FromKeepRule(KeepRule::None);
+  const Clock money = MoneyClock();
+  const int eight = std::accumulate(money.attempt.begin(), money.attempt.end(), 0);
+  EXPECT_EQ(StateGraph(goal, none, money, {0, 0}).LoopPeriods(), std::vector<int>{eight});
+  EXPECT_EQ(StateGraph(goal, none, AttemptClock(), {0, 0}).LoopPeriods(), std::vector<int>{kMaxStars});
+}
+
+// A Gold goal cannot tell Silver from Iron or Copper, nor can a rule that
+// keeps only Gold: those states are carried as one.
+TEST(StateGraphTest, MergesStatesNothingTellsApart) {
+  const StateGraph gold(*ParseGoal("gold:2"), Policy::FromKeepRule(KeepRule::Gold), MoneyClock(), {0, 0});
+  EXPECT_LT(gold.Size(), gold.Unmerged() / 2);
+}
 
 TEST(DistributionTest, RefusesBonusGoals) {
   EXPECT_THROW(AttemptsDistribution(*ParseGoal("bonus:50"), Policy{}, {}), std::invalid_argument);
@@ -195,7 +270,7 @@ TEST(DistributionsFromTest, ARevertFirstPaysItsPriceAndAReachedGoalNothing) {
   const double price = KeepPrice({0, 2, 0});
   ASSERT_GT(price, 0);
   EXPECT_EQ(reverting.money.Within(price - kMoneyTick), 0.0);
-  EXPECT_NEAR(reverting.money.Within(1e18) + reverting.money.Unresolved(), 1.0, 1e-12);
+  EXPECT_NEAR(Resolved(reverting.money) + reverting.money.Unresolved(), 1.0, 1e-12);
   EXPECT_THROW(DistributionsFrom(*ParseGoal("silver:3"), keep, kToTheEnd, kLuckLimit, {}),
                std::out_of_range);
 }

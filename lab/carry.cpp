@@ -1,0 +1,247 @@
+#include "lab/carry.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numeric>
+
+namespace korvane::lab {
+
+namespace {
+
+// Mass below this is done with: far under any percentile's resolution.
+constexpr double kSpent = 1e-12;
+// How closely the mass must repeat, one loop on, for the rest to follow: the
+// share by which it may differ from the loop before, state by state, or,
+// times the mass still carried, the chance by which it may.
+constexpr double kSettled = 1e-10;
+constexpr double kSettledChance = 1e-12;
+// A loop that keeps more than this of the mass resolves nothing worth a tail:
+// the mass never leaves.
+constexpr double kLeavesNothing = 1.0 - 1e-15;
+constexpr std::int64_t kProgressTicks = 4096;
+
+// Two views of the mass at each tick, cheap enough to take at every tick: all
+// of it, and a weighing of the states no settled shape can fake. Only when
+// both repeat is the whole mass compared.
+struct Views {
+  double all = 0;
+  double weighed = 0;
+};
+
+// Weighs the states unevenly and without pattern, the same in every run.
+std::vector<double> StateWeights(int states) {
+  std::vector<double> w(static_cast<std::size_t>(states));
+  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+  constexpr double kSpread = 1.0 / 1024;
+  for (std::size_t s = 0; s < w.size(); ++s) w[s] = 1.0 + static_cast<double>(((s + 1) * kMix) >> 54) * kSpread;
+  return w;
+}
+
+// The loop lengths to test: whole multiples of each loop period no shorter
+// than `least` ticks, so that a loop on the mass sits on the same ticks.
+std::vector<std::int64_t> LoopLengths(const StateGraph& graph, std::int64_t least) {
+  std::vector<std::int64_t> lengths;
+  for (const int p : graph.LoopPeriods()) lengths.push_back(p * ((least + p - 1) / p));
+  std::sort(lengths.begin(), lengths.end());
+  lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+  return lengths;
+}
+
+// How far the views over the `width` ticks up to `tick` are from `ratio`
+// times those one loop of `length` earlier, as a share; the ratio is fitted.
+struct Repeat {
+  double ratio = 0;
+  double misfit = 1;
+};
+
+Repeat Compare(const std::vector<Views>& seen, std::int64_t tick, std::int64_t length, std::int64_t width) {
+  double now = 0, before = 0;
+  for (std::int64_t t = tick - width + 1; t <= tick; ++t) {
+    now += seen[static_cast<std::size_t>(t)].all;
+    before += seen[static_cast<std::size_t>(t - length)].all;
+  }
+  if (before <= 0 || now <= 0) return {};
+  Repeat r{now / before, 0};
+  double weighedNow = 0;
+  for (std::int64_t t = tick - width + 1; t <= tick; ++t) {
+    const Views& a = seen[static_cast<std::size_t>(t)];
+    const Views& b = seen[static_cast<std::size_t>(t - length)];
+    r.misfit += std::abs(a.all - r.ratio * b.all) + std::abs(a.weighed - r.ratio * b.weighed);
+    weighedNow += a.weighed;
+  }
+  r.misfit /= now + weighedNow;
+  return r;
+}
+
+// Watches the mass for a loop after which it repeats, shrunk: first through
+// its views at every tick, then, when they repeat, state by state over a
+// whole ring of ticks.
+class SettleWatch {
+ public:
+  SettleWatch(const StateGraph& graph, std::int64_t width)
+      : states_(static_cast<std::size_t>(graph.Size())), width_(width), lengths_(LoopLengths(graph, width)) {}
+
+  // Before the mass at `tick` moves on: keeps or compares it when a loop is
+  // being checked.
+  void Before(std::int64_t tick, const double* slot) {
+    if (!check_) return;
+    const std::int64_t i = tick - check_->from;
+    if (i >= 0 && i < width_) {
+      std::copy(slot, slot + states_, kept_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * states_));
+      return;
+    }
+    const std::int64_t j = i - check_->length;
+    if (j < 0 || j >= width_) return;
+    const double* old = kept_.data() + static_cast<std::size_t>(j) * states_;
+    for (std::size_t s = 0; s < states_; ++s) {
+      check_->off += std::abs(slot[s] - check_->ratio * old[s]);
+      check_->mass += slot[s];
+    }
+  }
+
+  // After the mass at `tick` moved on, seen as `views`. Returns the tail once
+  // the mass is found to repeat.
+  std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried) {
+    seen_.push_back(views);
+    if (check_ && tick + 1 == check_->from + check_->length + width_) return Finish(tick, carried);
+    if (check_ || (tick + 1) % width_ != 0) return std::nullopt;
+    for (const std::int64_t length : lengths_) {
+      if (tick + 1 < length + width_) break;
+      const Repeat r = Compare(seen_, tick, length, width_);
+      closeness_ = std::max(closeness_, std::clamp(std::log(r.misfit) / std::log(Tolerance(carried)), 0.0, 1.0));
+      if (r.misfit > Tolerance(carried) || r.ratio >= kLeavesNothing) continue;
+      check_ = Check{tick + 1, length, r.ratio};
+      kept_.resize(states_ * static_cast<std::size_t>(width_));
+      break;
+    }
+    return std::nullopt;
+  }
+
+  // How near the views came to repeating, 0 to 1.
+  double Closeness() const { return closeness_; }
+
+ private:
+  struct Check {
+    std::int64_t from;    // first tick kept
+    std::int64_t length;  // the loop
+    double ratio;         // fitted to the views
+    double off = 0;       // how far the mass one loop on is from ratio times it
+    double mass = 0;
+  };
+
+  static double Tolerance(double carried) { return std::max(kSettled, kSettledChance / carried); }
+
+  std::optional<RepeatingTail> Finish(std::int64_t tick, double carried) {
+    const Repeat views = Compare(seen_, tick, check_->length, width_);
+    const double tolerance = Tolerance(carried);
+    const bool repeats = check_->mass > 0 && views.ratio < kLeavesNothing &&
+                         check_->off <= tolerance * check_->mass &&
+                         std::abs(views.ratio - check_->ratio) <= tolerance * check_->ratio;
+    const RepeatingTail tail{check_->length, views.ratio};
+    check_.reset();
+    if (!repeats) return std::nullopt;
+    return tail;
+  }
+
+  std::size_t states_;
+  std::int64_t width_;
+  std::vector<std::int64_t> lengths_;
+  std::vector<Views> seen_;
+  std::optional<Check> check_;
+  std::vector<double> kept_;  // the mass over one ring of ticks, state by state
+  double closeness_ = 0;
+};
+
+// The mass waiting at each tick of the clock, in a ring of ticks as wide as
+// the longest move, each tick's mass laid out by state.
+class Carrier {
+ public:
+  Carrier(const StateGraph& graph, const CarryUntil& until)
+      : graph_(graph),
+        until_(until),
+        states_(static_cast<std::size_t>(graph.Size())),
+        ring_(std::bit_ceil(static_cast<std::size_t>(graph.Widest()) + 1)),
+        mass_(ring_ * states_, 0.0),
+        weights_(StateWeights(graph.Size())),
+        watch_(graph, static_cast<std::int64_t>(ring_)) {}
+
+  Carried Run(int startTicks) {
+    Slot(startTicks)[0] += 1.0;
+    const auto mostTicks = std::min(until_.mostTicks, static_cast<std::int64_t>(until_.mostWork / static_cast<double>(states_)));
+    std::int64_t tick = 0;
+    for (; tick < mostTicks && carried_ > kSpent; ++tick) {
+      if (until_.stop && until_.stop->load(std::memory_order_relaxed)) break;
+      if (tick % kProgressTicks == 0) Report();
+      watch_.Before(tick, Slot(tick));
+      if (auto tail = watch_.After(tick, Advance(tick), carried_)) return WithTail(tick + 1, *tail);
+    }
+    // Every mass still to arrive lands later than the last tick swept.
+    while (!byTick_.empty() && byTick_.back() == 0) byTick_.pop_back();
+    return {std::move(byTick_), tick + 1, std::max(carried_, 0.0), std::nullopt};
+  }
+
+ private:
+  double* Slot(std::int64_t tick) {
+    return mass_.data() + (static_cast<std::size_t>(tick) & (ring_ - 1)) * states_;
+  }
+
+  void Report() {
+    if (!until_.progress) return;
+    share_ = std::max({share_, 1.0 - carried_, watch_.Closeness()});
+    until_.progress(share_);
+  }
+
+  // From `end` on, the chance at each tick follows the tail.
+  Carried WithTail(std::int64_t end, const RepeatingTail& tail) {
+    byTick_.resize(static_cast<std::size_t>(end), 0.0);
+    const double lastLoop = std::accumulate(byTick_.end() - tail.period, byTick_.end(), 0.0);
+    const double sum = std::accumulate(byTick_.begin(), byTick_.end(), 0.0) +
+                       lastLoop * tail.ratio / (1.0 - tail.ratio);
+    return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail};
+  }
+
+  // Moves the mass waiting at `tick` on by every move of its state.
+  Views Advance(std::int64_t tick) {
+    const auto reachable = static_cast<std::size_t>(tick) + ring_;
+    if (byTick_.size() < reachable) byTick_.resize(std::max(reachable, 2 * byTick_.size()), 0.0);
+    double* slot = Slot(tick);
+    Views views;
+    for (std::size_t s = 0; s < states_; ++s) {
+      const double m = slot[s];
+      if (m == 0) continue;
+      slot[s] = 0;
+      views.all += m;
+      views.weighed += m * weights_[s];
+      for (const Move& move : graph_.Moves(static_cast<int>(s))) {
+        const std::int64_t at = tick + move.ticks;
+        if (move.to < 0) {
+          byTick_[static_cast<std::size_t>(at)] += m * move.p;
+          carried_ -= m * move.p;
+        } else {
+          Slot(at)[move.to] += m * move.p;
+        }
+      }
+    }
+    return views;
+  }
+
+  const StateGraph& graph_;
+  const CarryUntil& until_;
+  std::size_t states_;
+  std::size_t ring_;  // a power of two
+  std::vector<double> mass_;
+  std::vector<double> weights_;
+  SettleWatch watch_;
+  std::vector<double> byTick_;
+  double carried_ = 1.0;
+  double share_ = 0;
+};
+
+}  // namespace
+
+Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until) {
+  return Carrier(graph, until).Run(startTicks);
+}
+
+}  // namespace korvane::lab
