@@ -33,7 +33,7 @@ inline constexpr lab::Goal kDefaultAdvisorGoal{lab::Goal::Kind::GoldStars, 3};
 struct AdvisorPanel {
   std::string goal;      // the chosen goal's label
   bool solving = false;  // a solve runs: show its progress
-  int percent = 0;       // of the solve's current round
+  int percent = 0;       // of the whole solve, never going back
   std::string status;    // kSolvingText with the round, a failure, or empty
   std::string goalCost;  // the goal's cost from a fresh weapon, once solved
   OddsTexts odds;        // the next star; kRollFirstText before a roll

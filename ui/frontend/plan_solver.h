@@ -41,7 +41,7 @@ class PlanSolver {
     std::optional<lab::Goal> goal;  // the wanted goal
     Phase phase = Phase::Idle;
     int round = 0;                                 // the solve's current round, from 1
-    double share = 0;                              // of that round, 0 to 1
+    double share = 0;                              // of the whole solve, 0 to 1
     std::shared_ptr<const lab::OptimalPlan> plan;  // when Ready
     std::string error;                             // when Failed
     // When Failed for want of memory or of a thread: wanting the goal again
