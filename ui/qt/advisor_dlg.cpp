@@ -162,7 +162,9 @@ QWidget* CAdvisorDlg::BuildAdviceBox() {
 QWidget* CAdvisorDlg::BuildBudgetRow(QWidget* parent) {
   auto* rows = new QWidget(parent);
   stillToPay_ = NamedLabel(rows, QStringLiteral("advisor_still_to_pay"));
-  stillToPay_->setWordWrap(true);
+  // Its two lines, also while a one-line "working" text stands in: the panel
+  // does not jump when the figures come.
+  stillToPay_->setMinimumHeight(2 * stillToPay_->fontMetrics().lineSpacing());
   budget_ = new QLineEdit(rows);
   budget_->setObjectName(QStringLiteral("advisor_budget"));
   budget_->setPlaceholderText(QStringLiteral("例如 2000万"));
@@ -253,7 +255,8 @@ void CAdvisorDlg::ShowAdvice(const AdviceTexts& advice) {
 }
 
 void CAdvisorDlg::ShowRisk(const AdvisorPanel& panel) {
-  stillToPay_->setText(Text(panel.stillToPay));
+  // Two figures on two lines: one line is wider than the window.
+  stillToPay_->setText(Text(panel.stillToPay).replace(QStringLiteral("，"), QStringLiteral("，\n")));
   stillToPay_->setVisible(!panel.stillToPay.empty());
   withinBudget_->setText(Text(panel.withinBudget));
   withinBudget_->setVisible(!panel.withinBudget.empty());

@@ -289,7 +289,7 @@ TEST_F(AdvisorDlgTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   };
   ASSERT_TRUE(QTest::qWaitFor(settled, kSolveTimeoutMs));
   const AdvisorPanel panel = Expected();
-  EXPECT_EQ(Shown("advisor_still_to_pay").toStdString(), panel.stillToPay);
+  EXPECT_EQ(Shown("advisor_still_to_pay").remove(QLatin1Char('\n')).toStdString(), panel.stillToPay);
   EXPECT_TRUE(Shown("advisor_still_to_pay").startsWith(QStringLiteral("还要花：一半的可能不超过")));
   EXPECT_EQ(Shown("advisor_within_budget").toStdString(), panel.withinBudget);
   EXPECT_TRUE(Shown("advisor_within_budget").startsWith(QStringLiteral("在这个预算内达成目标的概率：")));
