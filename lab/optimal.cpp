@@ -1,5 +1,6 @@
 #include "lab/optimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -19,6 +20,44 @@ constexpr int kMostRounds = 100;
 bool Better(double candidate, double current) {
   return candidate < current - kTie * std::abs(current);
 }
+
+// How far a solve has come, 0 to 1, on the policy's changed decisions: the
+// rounds' count is not known ahead, but after a round that changed c of all N
+// decisions the solve stands at least at 1 - log(1 + c) / log(1 + N), and at
+// 1 once none change. As changes can linger for many rounds, each round's
+// evaluation also closes an eighth of the rest of the way. It never goes back.
+class SolveGauge {
+ public:
+  explicit SolveGauge(const OptimiseProgress& progress) : progress_(progress) {}
+
+  bool Evaluating(int round, double share) {
+    if (round != round_) {
+      round_ = round;
+      roundStart_ = shown_;
+    }
+    return Report(roundStart_ + (1 - roundStart_) * kEvaluationSpan * share);
+  }
+  bool Improving() { return Report(shown_); }
+  void Improved(std::int64_t changed) {
+    const double all = static_cast<double>(kLuckLimit) * kMixCount;
+    shown_ = std::max(shown_, 1 - std::log1p(static_cast<double>(changed)) / std::log1p(all));
+  }
+  // The solve ends; reported even to a caller that would cancel now.
+  void Done() { Report(1); }
+
+ private:
+  static constexpr double kEvaluationSpan = 1.0 / 8;
+
+  bool Report(double share) {
+    shown_ = std::max(shown_, share);
+    return !progress_ || progress_(round_, shown_);
+  }
+
+  const OptimiseProgress& progress_;
+  int round_ = 0;
+  double roundStart_ = 0;  // where the round's evaluation began
+  double shown_ = 0;
+};
 
 }  // namespace
 
@@ -154,19 +193,27 @@ Advice OptimalPlan::Advise(const WeaponState& weapon) const {
 }
 
 OptimalPlan Optimise(const Goal& goal, const OptimiseProgress& progress) {
+  SolveGauge gauge(progress);
   Policy policy = StartingPolicy();
   bool settled = false;  // no decision improves; ties now go the canonical way
   for (int round = 1; round <= kMostRounds; ++round) {
-    const ChainProgress share = [&](double s) { return !progress || progress(round, s); };
-    const std::function<bool()> improving = [&] { return !progress || progress(round, 1.0); };
+    const ChainProgress share = [&](double s) { return gauge.Evaluating(round, s); };
+    const std::function<bool()> improving = [&] { return gauge.Improving(); };
     OptimalPlan plan(goal, policy, EvaluatePolicy(goal, policy, ChainScope::EveryKeep, share));
-    if (settled) return plan;
+    if (settled) {
+      gauge.Done();
+      return plan;
+    }
     Policy next = plan.ImprovedPolicy(false, improving);
     if (next == policy) {
       next = plan.ImprovedPolicy(true, improving);
-      if (next == policy) return plan;
+      if (next == policy) {
+        gauge.Done();
+        return plan;
+      }
       settled = true;
     }
+    gauge.Improved(next.DecisionsDifferingFrom(policy));
     policy = std::move(next);
   }
   throw std::runtime_error("policy iteration did not settle");

@@ -77,9 +77,10 @@ class OptimalPlan {
   FreshValues fresh_;
 };
 
-// Called with the policy iteration's round (from 1) and the share of that
-// round's evaluation done, and with share 1 while the round's values are
-// gathered and improved; returning false cancels (ChainCancelled).
+// Called with the policy iteration's round (from 1) and the share of the
+// whole solve done, 0 to 1: it never goes back, reaches 1 once the solve is
+// done and is measured by the decisions each round still changed (see
+// Optimise). Returning false cancels (ChainCancelled).
 using OptimiseProgress = std::function<bool(int round, double share)>;
 
 // Where the policy iteration starts, a proper policy for every grade goal:
@@ -88,7 +89,11 @@ using OptimiseProgress = std::function<bool(int round, double share)>;
 Policy StartingPolicy();
 
 // Solves a grade goal (gold:K or silver:N). Throws std::invalid_argument for
-// a bonus goal, ChainCancelled when `progress` says stop.
+// a bonus goal, ChainCancelled when `progress` says stop. The rounds' count
+// is not known ahead, so progress is read off the decisions a round changed:
+// after one that changed c of all N decisions, at least
+// 1 - log(1 + c) / log(1 + N), and each round's evaluation closes an eighth
+// of the rest of the way.
 OptimalPlan Optimise(const Goal& goal, const OptimiseProgress& progress = {});
 
 // Expected money (两) beyond which a goal is practically out of any player's

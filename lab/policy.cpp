@@ -32,4 +32,10 @@ int Policy::FewestStarsToRevert() const {
   return kMaxStars;
 }
 
+std::int64_t Policy::DecisionsDifferingFrom(const Policy& other) const {
+  std::int64_t differing = 0;
+  for (std::size_t slot = 0; slot < table_.size(); ++slot) differing += table_[slot] != other.table_[slot];
+  return differing;
+}
+
 }  // namespace korvane::lab

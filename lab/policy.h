@@ -51,6 +51,9 @@ class Policy {
   // nowhere yet).
   int FewestStarsToRevert() const;
 
+  // How many decisions, over every luck and held mix, differ from `other`'s.
+  std::int64_t DecisionsDifferingFrom(const Policy& other) const;
+
   bool operator==(const Policy&) const = default;
 
  private:

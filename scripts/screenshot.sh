@@ -6,7 +6,8 @@
 #
 # With --advisor it then also opens the advisor (策略) beside the dialog,
 # plays on as the advisor says until it advises keeping a star, ticks that
-# star with the advisor's button and saves both windows side by side to
+# star with the advisor's button, types the budget 5000万 and saves both
+# windows side by side to
 # advisor.png in the same folder.
 #
 #   bash scripts/screenshot.sh [--advisor] [OUTPUT]

@@ -21,8 +21,8 @@ OptimalPlan Solve(const Goal& goal, bool noCache, std::ostream& err) {
   const bool shown = isatty(STDERR_FILENO) != 0;
   OptimalPlan plan = SolveOrLoad(goal, PlanCacheFor(noCache, err, "korvane-sim advise"), [&](int round, double share) {
     if (shown)
-      err << "\rsolving " << GoalName(goal) << ": round " << round << ", "
-          << static_cast<int>(kPercent * share) << " %   " << std::flush;
+      err << "\rsolving " << GoalName(goal) << ": " << static_cast<int>(kPercent * share)
+          << " % (round " << round << ")   " << std::flush;
     return true;
   });
   if (shown) err << "\r\x1b[K" << std::flush;

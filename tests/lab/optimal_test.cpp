@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "lab/exact.h"
 #include "lab/monte_carlo.h"
@@ -245,18 +246,43 @@ TEST(ChainTest, CancelsInsideTheElimination) {
 }
 
 // Gathering a round's values and the improvement sweep ask too, once per
-// held mix, with share 1: a cancel on the first such call (gathering) or the
-// first one after them (the sweep) is honoured before the next round starts.
+// held mix, after the evaluation's own calls: a cancel on the first such
+// call (gathering) or the first one after them (the sweep) is honoured before
+// the next round starts.
 TEST(OptimalTest, CancelsWhileGatheringAndImproving) {
+  const Goal goal = *ParseGoal("gold:2");
+  int evaluating = 0;
+  EvaluatePolicy(goal, StartingPolicy(), ChainScope::EveryKeep, [&](double) { return ++evaluating, true; });
   for (int n : {1, kMixCount + 1}) {
     int rounds = 0, calls = 0;
-    const OptimiseProgress cancelOnNth = [&](int round, double share) {
+    const OptimiseProgress cancelOnNth = [&](int round, double) {
       rounds = std::max(rounds, round);
-      return share < 1.0 || ++calls < n;
+      return ++calls < evaluating + n;
     };
-    EXPECT_THROW(Optimise(*ParseGoal("gold:2"), cancelOnNth), ChainCancelled) << n;
+    EXPECT_THROW(Optimise(goal, cancelOnNth), ChainCancelled) << n;
     EXPECT_EQ(rounds, 1) << n;
-    EXPECT_EQ(calls, n);
+    EXPECT_EQ(calls, evaluating + n);
+  }
+}
+
+// One bar for the whole solve: the share never goes back, stays below 1
+// until the last report and ends at 1, whatever the count of rounds.
+TEST(OptimalTest, ProgressRisesOnceFromStartToFinish) {
+  for (const char* g : {"silver:2", "gold:1", "gold:3"}) {
+    SCOPED_TRACE(g);
+    std::vector<int> rounds;
+    std::vector<double> shares;
+    Optimise(*ParseGoal(g), [&](int round, double share) {
+      rounds.push_back(round);
+      shares.push_back(share);
+      return true;
+    });
+    ASSERT_GE(shares.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(rounds.begin(), rounds.end()));
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end())) << "the bar never goes back";
+    EXPECT_EQ(shares.front(), 0.0);
+    EXPECT_EQ(shares.back(), 1.0);
+    EXPECT_LT(shares[shares.size() - 2], 1.0) << "full only at the end";
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "report/money_text.h"
+
 namespace korvane {
 
 namespace {
@@ -29,6 +31,22 @@ void DescribePlan(const lab::OptimalPlan& plan, const DialogHandlers& handlers,
   }
 }
 
+// The budget text: readable with an amount, readable and empty (no budget),
+// or not readable.
+struct BudgetReading {
+  bool readable = true;
+  std::optional<std::int64_t> amount;
+};
+
+BudgetReading ReadBudget(const std::string& text) {
+  constexpr const char* kSpaces = " \t";
+  const std::size_t first = text.find_first_not_of(kSpaces);
+  if (first == std::string::npos) return {};
+  const std::size_t last = text.find_last_not_of(kSpaces);
+  const std::optional<std::int64_t> amount = report::ParseMoney(std::string_view(text).substr(first, last - first + 1));
+  return {amount.has_value(), amount};
+}
+
 }  // namespace
 
 std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep) {
@@ -48,7 +66,53 @@ std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep) {
 
 Advisor::Advisor(PlanSolver::Notify notify, PlanSolver::SolveFunction solve,
                  PlanSolver::ThreadStart start)
-    : solver_(std::move(notify), std::move(solve), std::move(start)) {}
+    : stillToPay_(solver_, notify), solver_(std::move(notify), std::move(solve), std::move(start)) {}
+
+void Advisor::SetBudgetText(std::string text) { budgetText_ = std::move(text); }
+
+void Advisor::Follow(const DialogHandlers& handlers) {
+  if (!open_) return;
+  const BudgetReading budget = ReadBudget(budgetText_);
+  if (!budget.readable) return;
+  if (const auto question = Question(solver_.Current(), handlers, budget.amount)) stillToPay_.Ask(*question);
+}
+
+std::optional<StillToPayQuestion> Advisor::Question(const PlanSolver::Status& status,
+                                                    const DialogHandlers& handlers,
+                                                    std::optional<std::int64_t> budget) const {
+  if (status.goal != goal_ || status.phase != PlanSolver::Phase::Ready || !handlers.HasWeapon()) {
+    return std::nullopt;
+  }
+  const WeaponState& weapon = handlers.Weapon();
+  const lab::Advice advice = status.plan->Advise(weapon);
+  if (advice.done || lab::OutOfReach(advice.expected)) return std::nullopt;
+  return StillToPayQuestion{goal_, status.plan, weapon.luck, lab::HeldGrades(weapon), budget};
+}
+
+// A budget that does not read asks nothing; what is at hand for the weapon
+// is still shown.
+void Advisor::DescribeRisk(const PlanSolver::Status& status, const DialogHandlers& handlers,
+                           AdvisorPanel& panel) const {
+  const BudgetReading budget = ReadBudget(budgetText_);
+  const auto question = Question(status, handlers, budget.amount);
+  if (!question) return;
+  const StillToPay::Answer answer = stillToPay_.For(*question);
+  if (!budget.readable) panel.withinBudget = kBadBudgetText;
+  switch (answer.phase) {
+    case StillToPay::Phase::None:
+    case StillToPay::Phase::Working:
+      if (budget.readable) panel.stillToPay = kWorkingOutText;
+      if (budget.amount) panel.withinBudget = kWorkingOutText;
+      break;
+    case StillToPay::Phase::Ready:
+      panel.stillToPay = StillToPayText(*answer.money);
+      if (budget.amount) panel.withinBudget = WithinBudgetText(*answer.money, *budget.amount);
+      break;
+    case StillToPay::Phase::Failed:
+      panel.stillToPay = kFailedText + answer.error;
+      break;
+  }
+}
 
 void Advisor::ChooseGoal(const lab::Goal& goal) {
   if (!IsAdvisorGoal(goal)) throw std::invalid_argument("the advisor does not offer this goal");
@@ -86,6 +150,7 @@ AdvisorPanel Advisor::Panel(const DialogHandlers& handlers, const DialogView& vi
       break;
     case PlanSolver::Phase::Ready:
       DescribePlan(*status.plan, handlers, view, panel);
+      DescribeRisk(status, handlers, panel);
       break;
     case PlanSolver::Phase::Failed:
       panel.status = status.outOfResources ? kCannotSolveNowText : kFailedText + status.error;

@@ -11,6 +11,7 @@
 #include "ui/frontend/advisor_texts.h"
 #include "ui/frontend/dialog_handlers.h"
 #include "ui/frontend/plan_solver.h"
+#include "ui/frontend/still_to_pay.h"
 
 namespace korvane {
 
@@ -33,7 +34,7 @@ inline constexpr lab::Goal kDefaultAdvisorGoal{lab::Goal::Kind::GoldStars, 3};
 struct AdvisorPanel {
   std::string goal;      // the chosen goal's label
   bool solving = false;  // a solve runs: show its progress
-  int percent = 0;       // of the solve's current round
+  int percent = 0;       // of the whole solve, never going back
   std::string status;    // kSolvingText with the round, a failure, or empty
   std::string goalCost;  // the goal's cost from a fresh weapon, once solved
   OddsTexts odds;        // the next star; kRollFirstText before a roll
@@ -43,6 +44,13 @@ struct AdvisorPanel {
   // when there is nothing to tick or untick.
   std::vector<int> boxClicks;
   std::string tickText = kTickAdvisedText;  // the tick button's caption
+  // What is still to pay under best play from the weapon (StillToPayText),
+  // and the chance within the budget (WithinBudgetText), kBadBudgetText for
+  // a budget that does not read; kWorkingOutText while worked out. Both
+  // empty before the plan, without a weapon, once the goal holds and where
+  // it is out of reach; the chance also without a budget.
+  std::string stillToPay;
+  std::string withinBudget;
 };
 
 // The clicks that leave exactly the `keep` boxes ticked on `view`: first
@@ -63,6 +71,16 @@ class Advisor {
   // nothing, for a goal the advisor does not offer.
   void ChooseGoal(const lab::Goal& goal);
 
+  // The budget as the player typed it ("2000万", "1.5亿", "20,000,000"); empty
+  // for none. Takes effect at the next Follow.
+  void SetBudgetText(std::string text);
+  const std::string& BudgetText() const { return budgetText_; }
+
+  // After every command, when the plan arrives and when the budget changes:
+  // while open, has what is still to pay from the dialog's weapon worked out
+  // in the background, where the panel would show it.
+  void Follow(const DialogHandlers& handlers);
+
   // The window is shown: the chosen goal's plan is wanted.
   void Open();
   // The window is hidden: a running solve is cancelled; kept plans stay.
@@ -73,10 +91,21 @@ class Advisor {
   AdvisorPanel Panel(const DialogHandlers& handlers, const DialogView& view) const;
 
   const PlanSolver& Solver() const { return solver_; }
+  const StillToPay& Risk() const { return stillToPay_; }
 
  private:
+  // The question what is still to pay asks for the dialog's weapon, when the
+  // panel shows its answer; `budget` is the one read from the budget text.
+  std::optional<StillToPayQuestion> Question(const PlanSolver::Status& status,
+                                             const DialogHandlers& handlers,
+                                             std::optional<std::int64_t> budget) const;
+  void DescribeRisk(const PlanSolver::Status& status, const DialogHandlers& handlers,
+                    AdvisorPanel& panel) const;
+
   lab::Goal goal_ = kDefaultAdvisorGoal;
   bool open_ = false;
+  std::string budgetText_;
+  StillToPay stillToPay_;  // before the solver, whose thread runs its work and ends first
   PlanSolver solver_;
 };
 

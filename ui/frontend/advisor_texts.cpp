@@ -13,6 +13,8 @@ namespace korvane {
 namespace {
 
 constexpr double kSecondsPerDay = 86400, kDaysPerYear = 365.25;
+// Where the carried mass does not reach a figure.
+constexpr const char* kNotWorkedOutText = "算不出";
 
 template <typename... Args>
 std::string Printed(const char* format, Args... args) {
@@ -129,6 +131,27 @@ std::string RevertText(const KeptSet& kept, int starLevel) {
 std::string ExpectedMoneyText(double money) { return report::MoneyText(money); }
 
 std::string AttemptsText(double attempts) { return report::CountText(attempts, 1) + "次"; }
+
+std::string StillToPayText(const lab::PaidDistribution& money) {
+  constexpr double kHalf = 0.5, kNineTenths = 0.9;
+  const auto amount = [&money](double share) {
+    const std::optional<double> at = money.Percentile(share);
+    return at ? ExpectedMoneyText(*at) : std::string(kNotWorkedOutText);
+  };
+  return "还要花：一半的可能不超过" + amount(kHalf) + "，九成的可能不超过" + amount(kNineTenths);
+}
+
+std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t budget) {
+  const std::optional<double> chance = money.KnownWithin(static_cast<double>(budget));
+  return std::string("在这个预算内达成目标的概率：") + (chance ? ChanceText(*chance) : kNotWorkedOutText);
+}
+
+std::string ChanceText(double chance) {
+  constexpr double kPercent = 100, kLeast = 0.00005;  // what two decimals show
+  if (chance < 1 && chance >= 1 - kLeast) return "> 99.99 %";
+  if (chance > 0 && chance < kLeast) return "< 0.01 %";
+  return Printed("%.2f %%", kPercent * chance);
+}
 
 std::string OutOfReachWarning(const lab::Cost& expected) {
   if (!lab::OutOfReach(expected)) return {};

@@ -6,10 +6,12 @@
 // a move itself.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "lab/distribution.h"
 #include "lab/optimal.h"
 #include "model/revert.h"
 
@@ -86,6 +88,21 @@ std::string ExpectedMoneyText(double money);
 
 // An expected count of attempts, in digit groups: "180.9次", "124,188.0次".
 std::string AttemptsText(double attempts);
+
+inline constexpr const char* kWorkingOutText = "正在计算…";
+inline constexpr const char* kBadBudgetText = "看不懂这个预算：请写成 2000万、1.5亿 或 20,000,000 这样的数";
+
+// What is still to pay under best play, read off its exact distribution:
+// "还要花：一半的可能不超过…，九成的可能不超过…".
+std::string StillToPayText(const lab::PaidDistribution& money);
+
+// "在这个预算内达成目标的概率：73.52 %": the exact chance of reaching the goal
+// paying at most `budget` more.
+std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t budget);
+
+// A chance as a percentage with two decimals; a chance short of certain (or
+// above none) never rounds to 100 % (or 0 %): "> 99.99 %", "< 0.01 %".
+std::string ChanceText(double chance);
 
 // For a goal the lab calls out of reach at `expected` (money, attempts,
 // reverts), a warning that says how long its attempts would take at one a

@@ -20,6 +20,7 @@ PlanSolver::~PlanSolver() {
     const std::lock_guard lock(mutex_);
     ending_ = true;
     ++job_;  // the running solve stops at its next report
+    taskStop_ = true;
   }
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
@@ -40,6 +41,7 @@ void PlanSolver::Want(const lab::Goal& goal) {
     if (status_.goal == goal && (status_.phase == Phase::Solving || status_.phase == Phase::Ready)) {
       return;
     }
+    taskStop_ = true;  // the thread is wanted for the new goal
     if (const auto kept = plans_.find(lab::GoalName(goal)); kept != plans_.end()) {
       ++job_;  // aborts any running solve
       pending_.reset();
@@ -59,24 +61,41 @@ void PlanSolver::Want(const lab::Goal& goal) {
 // Called with the lock held. A worker that cannot start leaves the wanted
 // goal Failed for want of resources; the next Want tries again.
 bool PlanSolver::EnsureWorker() {
-  if (worker_.joinable()) return true;
+  std::optional<std::string> failure = StartWorker();
+  if (failure) status_ = Status{status_.goal, Phase::Failed, 0, 0, nullptr, std::move(*failure), true};
+  return !failure;
+}
+
+std::optional<std::string> PlanSolver::StartWorker() {
+  if (worker_.joinable()) return std::nullopt;
   try {
     worker_ = start_([this] { Work(); });
-    return true;
+    return std::nullopt;
   } catch (const std::system_error& e) {
-    status_ = Status{status_.goal, Phase::Failed, 0, 0, nullptr, e.what(), true};
+    return e.what();
   } catch (const std::bad_alloc& e) {
-    status_ = Status{status_.goal, Phase::Failed, 0, 0, nullptr, e.what(), true};
+    return e.what();
   }
-  return false;
 }
 
 void PlanSolver::Cancel() {
   const std::lock_guard lock(mutex_);
+  taskStop_ = true;
   if (status_.phase != Phase::Solving) return;
   ++job_;
   pending_.reset();
   status_.phase = Phase::Idle;
+}
+
+bool PlanSolver::Post(Task task) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (StartWorker()) return false;
+    pendingTask_ = std::move(task);
+    taskStop_ = true;
+  }
+  wake_.notify_all();
+  return true;
 }
 
 PlanSolver::Status PlanSolver::Current() const {
@@ -102,12 +121,28 @@ void PlanSolver::WaitWhileSolving() const {
 void PlanSolver::Work() {
   for (;;) {
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return ending_ || pending_; });
+    wake_.wait(lock, [this] { return ending_ || pending_ || pendingTask_; });
     if (ending_) return;
-    const Job job = *pending_;
-    pending_.reset();
+    if (pending_) {
+      const Job job = *pending_;
+      pending_.reset();
+      lock.unlock();
+      Solve(job);
+      continue;
+    }
+    const Task task = std::move(*pendingTask_);
+    pendingTask_.reset();
+    taskStop_ = false;
     lock.unlock();
-    Solve(job);
+    Run(task);
+  }
+}
+
+// A task reports its own failures; nothing may escape the worker.
+void PlanSolver::Run(const Task& task) {
+  try {
+    task(taskStop_);
+  } catch (...) {
   }
 }
 

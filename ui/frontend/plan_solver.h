@@ -4,7 +4,10 @@
 // stays responsive, and kept per goal for as long as the solver lives. One
 // goal is wanted at a time: asking for another aborts the running solve at
 // its next progress report, and the same thread goes on with the new goal.
+// The thread also runs other work that reads the plans (a task), one at a
+// time, after any wanted solve.
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -30,6 +33,9 @@ class PlanSolver {
   // Starts the worker thread running `body`; std::thread unless a test
   // stands in. Throws std::system_error when no thread can be had.
   using ThreadStart = std::function<std::thread(std::function<void()> body)>;
+  // Work for the solver's thread besides solving. It ends soon once `stop`
+  // reads true, and must report its own failures: what it throws is lost.
+  using Task = std::function<void(const std::atomic<bool>& stop)>;
 
   enum class Phase {
     Idle,     // nothing wanted, or the wanted solve was cancelled
@@ -41,7 +47,7 @@ class PlanSolver {
     std::optional<lab::Goal> goal;  // the wanted goal
     Phase phase = Phase::Idle;
     int round = 0;                                 // the solve's current round, from 1
-    double share = 0;                              // of that round, 0 to 1
+    double share = 0;                              // of the whole solve, 0 to 1
     std::shared_ptr<const lab::OptimalPlan> plan;  // when Ready
     std::string error;                             // when Failed
     // When Failed for want of memory or of a thread: wanting the goal again
@@ -63,9 +69,14 @@ class PlanSolver {
   // with `outOfResources`. Throws std::invalid_argument, changing nothing,
   // for a goal the optimiser does not take (bonus goals).
   void Want(const lab::Goal& goal);
-  // Aborts the running solve, if any; the goal stays wanted but Idle, and
-  // kept plans stay. Returns at once.
+  // Aborts the running solve, if any, and tells a running task to stop; the
+  // goal stays wanted but Idle, and kept plans stay. Returns at once.
   void Cancel();
+  // Has the worker run `task` once no solve is pending, in place of any task
+  // posted before and not yet begun; a running task is told to stop, as it
+  // is when another goal is wanted and when the solver ends. Returns false,
+  // changing nothing, when the worker cannot start.
+  bool Post(Task task);
 
   Status Current() const;
   // Whether a plan for `goal` is kept.
@@ -90,11 +101,15 @@ class PlanSolver {
   // The worker's loop: waits for a job, solves it, until the solver ends.
   void Work();
   void Solve(const Job& job);
+  void Run(const Task& task);
   // Whether `job` is still the wanted solve; records its progress if so.
   bool Report(int job, int round, double share);
   void End(int job, Phase phase, std::string error, bool outOfResources = false);
   // Called with the lock held: the worker runs, started now if need be.
   bool EnsureWorker();
+  // Called with the lock held: starts the worker unless it runs; what kept
+  // it from starting, if anything.
+  std::optional<std::string> StartWorker();
   void Announce();
 
   Notify notify_;
@@ -107,6 +122,8 @@ class PlanSolver {
   int job_ = 0;  // the wanted solve's number; only it reports
   int solvesStarted_ = 0;
   std::optional<Job> pending_;  // for the worker to take up
+  std::optional<Task> pendingTask_;
+  std::atomic<bool> taskStop_ = false;  // the running task is no longer wanted
   bool ending_ = false;
   std::map<std::string, std::shared_ptr<const lab::OptimalPlan>> plans_;  // by goal name
   std::thread worker_;  // last: it ends before the members it reads

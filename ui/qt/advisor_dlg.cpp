@@ -4,7 +4,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHideEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -150,8 +152,37 @@ QWidget* CAdvisorDlg::BuildAdviceBox() {
   column->addWidget(saving_);
   column->addWidget(BuildMovesTable(box));
   column->addWidget(warning_);
+  column->addWidget(BuildBudgetRow(box));
   column->addWidget(tick_);
   return box;
+}
+
+// What is still to pay, the budget the player can still spend, and the
+// chance of reaching the goal within it.
+QWidget* CAdvisorDlg::BuildBudgetRow(QWidget* parent) {
+  auto* rows = new QWidget(parent);
+  stillToPay_ = NamedLabel(rows, QStringLiteral("advisor_still_to_pay"));
+  // Its two lines, also while a one-line "working" text stands in: the panel
+  // does not jump when the figures come.
+  stillToPay_->setMinimumHeight(2 * stillToPay_->fontMetrics().lineSpacing());
+  budget_ = new QLineEdit(rows);
+  budget_->setObjectName(QStringLiteral("advisor_budget"));
+  budget_->setPlaceholderText(QStringLiteral("例如 2000万"));
+  connect(budget_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    advisor_.SetBudgetText(text.toStdString());
+    Refresh();
+  });
+  withinBudget_ = NamedLabel(rows, QStringLiteral("advisor_within_budget"));
+  withinBudget_->setWordWrap(true);
+  auto* budgetRow = new QHBoxLayout;
+  budgetRow->addWidget(new QLabel(QStringLiteral("还能花："), rows));
+  budgetRow->addWidget(budget_, 1);
+  auto* column = new QVBoxLayout(rows);
+  column->setContentsMargins(0, kTableGap, 0, 0);
+  column->addWidget(stillToPay_);
+  column->addLayout(budgetRow);
+  column->addWidget(withinBudget_);
+  return rows;
 }
 
 // Going on against the best revert, each with its expected money and attempts.
@@ -183,6 +214,7 @@ void CAdvisorDlg::ChooseGoal(const lab::Goal& goal) {
 
 void CAdvisorDlg::Refresh() {
   refreshPosted_ = false;
+  advisor_.Follow(dialog_.Handlers());
   const AdvisorPanel panel = advisor_.Panel(dialog_.Handlers(), dialog_.View());
   progress_->setVisible(panel.solving);
   progress_->setValue(panel.percent);
@@ -191,6 +223,7 @@ void CAdvisorDlg::Refresh() {
   status_->setVisible(!panel.solving);
   ShowOdds(panel.odds);
   ShowAdvice(panel.advice);
+  ShowRisk(panel);
   tick_->setText(Text(panel.tickText));
   tick_->setEnabled(!panel.boxClicks.empty());
 }
@@ -219,6 +252,14 @@ void CAdvisorDlg::ShowAdvice(const AdviceTexts& advice) {
   movesTable_->setVisible(!advice.moves.empty());
   warning_->setText(Text(advice.warning));
   warning_->setVisible(!advice.warning.empty());
+}
+
+void CAdvisorDlg::ShowRisk(const AdvisorPanel& panel) {
+  // Two figures on two lines: one line is wider than the window.
+  stillToPay_->setText(Text(panel.stillToPay).replace(QStringLiteral("，"), QStringLiteral("，\n")));
+  stillToPay_->setVisible(!panel.stillToPay.empty());
+  withinBudget_->setText(Text(panel.withinBudget));
+  withinBudget_->setVisible(!panel.withinBudget.empty());
 }
 
 void CAdvisorDlg::TickAdvisedStars() {

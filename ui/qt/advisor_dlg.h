@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -42,7 +43,8 @@ class CAdvisorDlg final : public QDialog {
 
   // As choosing the goal in the chooser: `goal` must be one the advisor offers.
   void ChooseGoal(const lab::Goal& goal);
-  // Shows the panel for the dialog's weapon and star boxes now.
+  // Shows the panel for the dialog's weapon and star boxes now, and has
+  // what is still to pay from it worked out in the background.
   void Refresh();
   // Clicks the dialog's star boxes so that exactly the advised ones are
   // ticked; does nothing when best play does not revert.
@@ -65,8 +67,10 @@ class CAdvisorDlg final : public QDialog {
   QWidget* BuildOddsBox();
   QWidget* BuildAdviceBox();
   QWidget* BuildMovesTable(QWidget* parent);
+  QWidget* BuildBudgetRow(QWidget* parent);
   void ShowOdds(const OddsTexts& odds);
   void ShowAdvice(const AdviceTexts& advice);
+  void ShowRisk(const AdvisorPanel& panel);
   // Called on the solving thread: has Refresh run once on this one.
   void PostRefresh();
 
@@ -82,6 +86,9 @@ class CAdvisorDlg final : public QDialog {
   QWidget* movesTable_ = nullptr;
   std::array<MoveRow, kMoveRows> moves_{};
   QLabel* warning_ = nullptr;
+  QLineEdit* budget_ = nullptr;
+  QLabel* stillToPay_ = nullptr;
+  QLabel* withinBudget_ = nullptr;
   QPushButton* tick_ = nullptr;
   std::atomic<bool> refreshPosted_ = false;
   Advisor advisor_;  // declared last, so its solving thread ends first

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -112,7 +113,16 @@ bool SaveAdvisorScreenshot(CKorvaneDlg& dialog, AdvisorLink& link, const QString
   if (advisor.Logic().Solver().Current().phase != PlanSolver::Phase::Ready) return false;
   FollowAdviceUntilAKeep(dialog, advisor);
   advisor.TickAdvisedStars();
+  advisor.findChild<QLineEdit*>(QStringLiteral("advisor_budget"))->setText(QString::fromUtf8(kDemoBudget));
+  // Every answer of the background work posts an event too.
+  const auto working = [&] {
+    const AdvisorPanel panel = advisor.Logic().Panel(dialog.Handlers(), dialog.View());
+    return panel.stillToPay == kWorkingOutText || panel.withinBudget == kWorkingOutText;
+  };
+  while (working()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The last answer's refresh, then the layouts it asked for.
   QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   return SideBySide(dialog, advisor).save(file, "PNG");
 }
 

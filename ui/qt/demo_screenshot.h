@@ -24,9 +24,13 @@ bool SaveDemoScreenshot(CKorvaneDlg& dialog, const QString& file);
 // The goal the advisor's picture shows.
 inline constexpr lab::Goal kDemoAdvisorGoal{lab::Goal::Kind::GoldStars, 3};
 
+// The budget typed into the advisor's picture.
+inline constexpr const char* kDemoBudget = "5000万";
+
 // After SaveDemoScreenshot: opens the advisor as F2 does, chooses the demo
-// goal, waits for its plan, ticks the advised stars and saves one PNG of the
-// dialog and the advisor side by side, each under its title. Returns false
+// goal, waits for its plan, ticks the advised stars, types the demo budget,
+// waits for what is still to pay and saves one PNG of the dialog and the
+// advisor side by side, each under its title. Returns false
 // when the solve failed or the file could not be written.
 bool SaveAdvisorScreenshot(CKorvaneDlg& dialog, AdvisorLink& advisor, const QString& file);
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "report/money_text.h"
 #include "tests/ui/frontend/fake_view.h"
 
 #include "tests/support/held_weapon.h"
@@ -77,6 +78,28 @@ class AdvisorTest : public ::testing::Test {
       if (view.ticked[box]) ticked.push_back(box);
     }
     return ticked;
+  }
+
+  // The panel once what is still to pay is no longer being worked out.
+  AdvisorPanel SettledPanel(const Advisor& advisor) {
+    for (;;) {
+      const AdvisorPanel panel = advisor.Panel(handlers, view);
+      if (panel.stillToPay != kWorkingOutText) return panel;
+      std::this_thread::yield();
+    }
+  }
+  // The oracle: the lab's exact distribution of the money still to pay from
+  // the dialog's weapon under silver:2's best play, carried past `budget`.
+  lab::PaidDistribution MoneyFromHere(double budget) const {
+    const WeaponState& weapon = handlers.Weapon();
+    return lab::DistributionsFrom(kSilver2, Plan().BestPolicy(), lab::CarryUntil{0.9, budget},
+                                  weapon.luck, lab::HeldGrades(weapon))
+        .money;
+  }
+  std::string StillToPayFromHere() const {
+    const lab::PaidDistribution money = MoneyFromHere(0);
+    return "还要花：一半的可能不超过" + report::MoneyText(*money.Percentile(0.5)) + "，九成的可能不超过" +
+           report::MoneyText(*money.Percentile(0.9));
   }
 
   testing::FakeView view;
@@ -305,6 +328,117 @@ TEST_F(AdvisorTest, WithoutAThreadItSaysItCannotSolveNowAndTheGameGoesOn) {
   advisor.Solver().WaitWhileSolving();
   EXPECT_FALSE(advisor.Panel(handlers, view).advice.advice.empty());
   EXPECT_EQ(advisor.Panel(handlers, view).status, "");
+}
+
+struct BudgetCase {
+  const char* name;
+  const char* text;
+  std::optional<std::int64_t> budget;  // what the text reads; nothing for no chance line
+  bool readable;
+};
+
+// After a roll and two enhancements: what is still to pay, as the lab's exact
+// distribution from that very weapon gives it, and the chance within the budget.
+TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
+  const std::vector<BudgetCase> cases{
+      {"no_budget", "", std::nullopt, true},
+      {"blank", "  ", std::nullopt, true},
+      {"wan", "2000万", 20'000'000, true},
+      {"yi_with_decimals", "0.5亿", 50'000'000, true},
+      {"digit_groups", " 20,000,000 ", 20'000'000, true},
+      {"window_form", "1956万9365两", 19'569'365, true},
+      {"two_units", "20MM", std::nullopt, false},
+      {"words", "很多", std::nullopt, false},
+  };
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  ASSERT_TRUE(handlers.OnRoll());
+  ASSERT_TRUE(handlers.OnEnhance());
+  ASSERT_TRUE(handlers.OnEnhance());
+  ASSERT_FALSE(Plan().Advise(handlers.Weapon()).done);
+  const std::string stillToPay = StillToPayFromHere();
+  for (const BudgetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    advisor.SetBudgetText(c.text);
+    advisor.Follow(handlers);
+    const AdvisorPanel panel = SettledPanel(advisor);
+    EXPECT_EQ(panel.stillToPay, stillToPay);
+    if (!c.readable) {
+      EXPECT_EQ(panel.withinBudget, kBadBudgetText);
+    } else if (!c.budget) {
+      EXPECT_EQ(panel.withinBudget, "");
+    } else {
+      const double chance = *MoneyFromHere(static_cast<double>(*c.budget)).KnownWithin(static_cast<double>(*c.budget));
+      EXPECT_EQ(panel.withinBudget, "在这个预算内达成目标的概率：" + ChanceText(chance));
+    }
+  }
+}
+
+TEST_F(AdvisorTest, ABudgetThatDoesNotReadSaysSoAndAsksNothing) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  ASSERT_TRUE(handlers.OnRoll());
+  advisor.SetBudgetText("2000万两两");
+  advisor.Follow(handlers);
+  const AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.withinBudget, kBadBudgetText);
+  EXPECT_EQ(panel.stillToPay, "");
+  EXPECT_EQ(advisor.Risk().WorkStarted(), 0);
+}
+
+// An answer for the weapon before the last move is never shown for the one
+// after it: the panel waits for its own.
+TEST_F(AdvisorTest, AnAnswerForAnOlderWeaponIsNeverShown) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  advisor.SetBudgetText("2000万");
+  ASSERT_TRUE(handlers.OnRoll());
+  advisor.Follow(handlers);
+  const AdvisorPanel before = SettledPanel(advisor);
+  EXPECT_EQ(before.stillToPay, StillToPayFromHere());
+  const WeaponState older = handlers.Weapon();
+  ASSERT_TRUE(handlers.OnEnhance());
+  ASSERT_TRUE(handlers.Weapon().luck != older.luck ||
+              lab::MixIndex(lab::HeldGrades(handlers.Weapon())) != lab::MixIndex(lab::HeldGrades(older)));
+  ASSERT_FALSE(Plan().Advise(handlers.Weapon()).done);
+  const AdvisorPanel stale = advisor.Panel(handlers, view);
+  EXPECT_EQ(stale.stillToPay, kWorkingOutText);
+  EXPECT_EQ(stale.withinBudget, kWorkingOutText);
+  // Two moves in quick succession: only the last weapon's answer is shown.
+  advisor.Follow(handlers);
+  ASSERT_TRUE(handlers.OnEnhance());
+  advisor.Follow(handlers);
+  ASSERT_FALSE(Plan().Advise(handlers.Weapon()).done);
+  EXPECT_EQ(SettledPanel(advisor).stillToPay, StillToPayFromHere());
+}
+
+TEST_F(AdvisorTest, NoRiskLinesWithoutAWeaponOrOnceTheGoalHolds) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  advisor.SetBudgetText("2000万");
+  advisor.Follow(handlers);
+  AdvisorPanel panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.stillToPay, "") << "before the roll";
+  EXPECT_EQ(panel.withinBudget, "");
+  ASSERT_TRUE(PlayUntil(advisor, [](const AdvisorPanel& p) { return p.advice.advice == kGoalReachedText; }));
+  advisor.Follow(handlers);
+  panel = advisor.Panel(handlers, view);
+  EXPECT_EQ(panel.stillToPay, "") << "the goal holds";
+  EXPECT_EQ(panel.withinBudget, "");
+  EXPECT_EQ(advisor.Risk().WorkStarted(), 0);
+}
+
+TEST_F(AdvisorTest, AClosedAdvisorWorksNothingOutUntilOpenedAgain) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  ASSERT_TRUE(handlers.OnRoll());
+  advisor.Close();
+  advisor.Follow(handlers);
+  EXPECT_EQ(advisor.Risk().WorkStarted(), 0);
+  advisor.Open();
+  advisor.Follow(handlers);
+  EXPECT_EQ(advisor.Risk().WorkStarted(), 1);
+  EXPECT_EQ(SettledPanel(advisor).stillToPay, StillToPayFromHere());
 }
 
 }  // namespace

@@ -107,6 +107,27 @@ INSTANTIATE_TEST_SUITE_P(Counts, AttemptsFigureTest,
                                          FigureCase{"gold_eight", 2.44854e11, "244,854,000,000.0次"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+struct ChanceCase {
+  const char* name;
+  double chance;
+  const char* text;
+};
+
+TEST(ChanceTextTest, TwoDecimalsThatNeverRoundToCertaintyOrNone) {
+  const std::vector<ChanceCase> cases{
+      {"none", 0, "0.00 %"},
+      {"certain", 1, "100.00 %"},
+      {"rounds_half_up", 0.73519, "73.52 %"},
+      {"short_of_certain", 0.99999, "> 99.99 %"},
+      {"just_above_none", 1e-6, "< 0.01 %"},
+      {"at_two_decimals", 0.9999, "99.99 %"},
+  };
+  for (const ChanceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChanceText(c.chance), c.text);
+  }
+}
+
 TEST(OutOfReachWarningTest, SaysHowLongTheAttemptsTakeOnceTheLabCallsItOutOfReach) {
   EXPECT_EQ(OutOfReachWarning({0, 0, 0}), "");
   EXPECT_EQ(OutOfReachWarning({lab::kOutOfReachMoney, 3.6e7, 1e7}), "") << "not beyond it";

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -268,6 +269,37 @@ TEST_F(AdvisorDlgTest, TheChooserSwitchesGoalsAndKeepsSolvedPlans) {
   EXPECT_EQ(Phase(), PlanSolver::Phase::Ready) << "kept from before";
   EXPECT_EQ(Shown("advisor_status"), silver1Cost);
   EXPECT_EQ(Advisor().Logic().Solver().SolvesStarted(), 2);
+}
+
+// Typing a budget: what is still to pay and the chance within it follow the
+// weapon, worked out in the background; a budget that does not read says so.
+TEST_F(AdvisorDlgTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
+  OpenWith(kSilver2);
+  WaitForThePlan();
+  EXPECT_FALSE(Part("advisor_still_to_pay")->isVisible()) << "no weapon yet";
+  Click(kRollId);
+  Click(kEnhanceId);
+  auto* budget = Part<QLineEdit>("advisor_budget");
+  EXPECT_EQ(budget->placeholderText(), QStringLiteral("例如 2000万"));
+  QTest::keyClicks(budget, QStringLiteral("2000"));
+  budget->insert(QStringLiteral("万"));  // as an input method types it
+  const auto settled = [this] {
+    return Shown("advisor_still_to_pay") != QString::fromUtf8(kWorkingOutText) &&
+           Shown("advisor_within_budget") != QString::fromUtf8(kWorkingOutText);
+  };
+  ASSERT_TRUE(QTest::qWaitFor(settled, kSolveTimeoutMs));
+  const AdvisorPanel panel = Expected();
+  EXPECT_EQ(Shown("advisor_still_to_pay").remove(QLatin1Char('\n')).toStdString(), panel.stillToPay);
+  EXPECT_TRUE(Shown("advisor_still_to_pay").startsWith(QStringLiteral("还要花：一半的可能不超过")));
+  EXPECT_EQ(Shown("advisor_within_budget").toStdString(), panel.withinBudget);
+  EXPECT_TRUE(Shown("advisor_within_budget").startsWith(QStringLiteral("在这个预算内达成目标的概率：")));
+  EXPECT_TRUE(Part("advisor_within_budget")->isVisible());
+
+  budget->insert(QStringLiteral("万"));
+  EXPECT_EQ(Shown("advisor_within_budget"), QString::fromUtf8(kBadBudgetText));
+  budget->clear();
+  EXPECT_FALSE(Part("advisor_within_budget")->isVisible());
+  EXPECT_TRUE(Part("advisor_still_to_pay")->isVisible());
 }
 
 // A solve that reports until it is told to stop, as the lab's does.

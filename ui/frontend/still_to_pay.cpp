@@ -1,0 +1,95 @@
+#include "ui/frontend/still_to_pay.h"
+
+#include <exception>
+
+namespace korvane {
+
+namespace {
+
+// The highest share the advisor reads off the distribution: the carry ends
+// once this much of the chance has reached the goal and the budget is passed.
+constexpr double kChanceCarried = 0.9;
+
+}  // namespace
+
+StillToPay::StillToPay(PlanSolver& worker, PlanSolver::Notify notify)
+    : worker_(worker), notify_(std::move(notify)) {}
+
+StillToPay::Key StillToPay::KeyOf(const StillToPayQuestion& question) {
+  const double amount = question.budget ? static_cast<double>(*question.budget) : 0.0;
+  return {question.goal, question.luck, lab::MixIndex(question.held), amount};
+}
+
+// An answer carried for another budget still serves where it reaches this one.
+StillToPay::Answer StillToPay::Lookup(const StillToPayQuestion& question) const {
+  const Key key = KeyOf(question);
+  if (answered_) {
+    const Key& a = *answered_;
+    const bool sameWeapon = a.goal == key.goal && a.luck == key.luck && a.held == key.held;
+    const bool reaches = answer_.money && (!question.budget || answer_.money->KnownWithin(key.amount).has_value());
+    if (sameWeapon && (reaches || a.amount == key.amount)) return answer_;
+  }
+  if (asked_ == key) return {Phase::Working, nullptr, {}};
+  return {};
+}
+
+void StillToPay::Ask(const StillToPayQuestion& question) {
+  const std::lock_guard lock(mutex_);
+  if (Lookup(question).phase != Phase::None) return;
+  const int generation = ++generation_;
+  const bool posted = worker_.Post([this, generation, question](const std::atomic<bool>& stop) {
+    Work(generation, question, stop);
+  });
+  if (!posted) {
+    answered_ = KeyOf(question);
+    answer_ = {Phase::Failed, nullptr, "no thread could be started"};
+    return;
+  }
+  asked_ = KeyOf(question);
+  ++workStarted_;
+}
+
+StillToPay::Answer StillToPay::For(const StillToPayQuestion& question) const {
+  const std::lock_guard lock(mutex_);
+  return Lookup(question);
+}
+
+int StillToPay::WorkStarted() const {
+  const std::lock_guard lock(mutex_);
+  return workStarted_;
+}
+
+void StillToPay::Work(int generation, const StillToPayQuestion& question, const std::atomic<bool>& stop) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (generation != generation_) return;  // a newer question came first
+  }
+  const Key key = KeyOf(question);
+  Answer answer;
+  try {
+    lab::CarryUntil until{kChanceCarried, key.amount};
+    until.stop = &stop;
+    lab::ExactDistributions still = lab::DistributionsFrom(question.goal, question.plan->BestPolicy(),
+                                                           until, question.luck, question.held);
+    // Stopped midway, the figures are partial: forgotten, so asking again works anew.
+    if (!stop) answer = {Phase::Ready, std::make_shared<const lab::PaidDistribution>(std::move(still.money)), {}};
+  } catch (const std::exception& e) {
+    answer = {Phase::Failed, nullptr, e.what()};
+  }
+  Settle(generation, key, std::move(answer));
+}
+
+void StillToPay::Settle(int generation, const Key& key, Answer answer) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (generation != generation_) return;
+    asked_.reset();
+    if (answer.phase != Phase::None) {
+      answered_ = key;
+      answer_ = std::move(answer);
+    }
+  }
+  if (notify_) notify_();
+}
+
+}  // namespace korvane

@@ -1,0 +1,84 @@
+#pragma once
+
+// What is still to pay from the dialog's weapon under a plan's best play: the
+// exact distribution of the money, worked out on the plan solver's thread
+// after every move so a window never waits on it. One question is asked at a
+// time; an answer to an older one (another weapon, goal or budget) is never
+// handed out for the current one.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "lab/distribution.h"
+#include "lab/optimal.h"
+#include "ui/frontend/plan_solver.h"
+
+namespace korvane {
+
+// From a weapon at `luck` holding `held`, under `plan`'s best policy for
+// `goal`: what is still to pay, carried far enough to answer `budget`.
+struct StillToPayQuestion {
+  lab::Goal goal;
+  std::shared_ptr<const lab::OptimalPlan> plan;
+  int luck = 0;
+  lab::GradeMix held;
+  std::optional<std::int64_t> budget;
+};
+
+class StillToPay {
+ public:
+  enum class Phase {
+    None,     // not asked, or the work was stopped
+    Working,  // being worked out
+    Ready,    // `money` answers it
+    Failed,   // see `error`
+  };
+  struct Answer {
+    Phase phase = Phase::None;
+    std::shared_ptr<const lab::PaidDistribution> money;  // when Ready
+    std::string error;                                   // when Failed
+  };
+
+  // Runs its work on `worker`'s thread (which must outlive it) and calls
+  // `notify` there once an answer is in (see PlanSolver::Notify).
+  StillToPay(PlanSolver& worker, PlanSolver::Notify notify);
+
+  // Has `question` worked out in the background unless its answer is at
+  // hand or being worked out; work on an older question is stopped. Failed
+  // at once, with the reason, when the worker cannot start.
+  void Ask(const StillToPayQuestion& question);
+  // The answer to `question` as far as it goes now.
+  Answer For(const StillToPayQuestion& question) const;
+  // How many times work was handed to the worker.
+  int WorkStarted() const;
+
+ private:
+  // What an answer answers: the weapon's grades and luck for one goal,
+  // carried as far as `amount`.
+  struct Key {
+    lab::Goal goal;
+    int luck = 0;
+    int held = 0;  // the mix's number
+    double amount = 0;
+    bool operator==(const Key&) const = default;
+  };
+  static Key KeyOf(const StillToPayQuestion& question);
+  // Called with the lock held.
+  Answer Lookup(const StillToPayQuestion& question) const;
+  void Work(int generation, const StillToPayQuestion& question, const std::atomic<bool>& stop);
+  void Settle(int generation, const Key& key, Answer answer);
+
+  PlanSolver& worker_;
+  PlanSolver::Notify notify_;
+  mutable std::mutex mutex_;
+  int generation_ = 0;        // of the last question handed to the worker
+  std::optional<Key> asked_;  // being worked out
+  std::optional<Key> answered_;
+  Answer answer_;
+  int workStarted_ = 0;
+};
+
+}  // namespace korvane
