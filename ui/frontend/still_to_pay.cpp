@@ -4,14 +4,6 @@
 
 namespace korvane {
 
-namespace {
-
-// The highest share the advisor reads off the distribution: the carry ends
-// once this much of the chance has reached the goal and the budget is passed.
-constexpr double kChanceCarried = 0.9;
-
-}  // namespace
-
 StillToPay::StillToPay(PlanSolver& worker, PlanSolver::Notify notify)
     : worker_(worker), notify_(std::move(notify)) {}
 
@@ -67,7 +59,7 @@ void StillToPay::Work(int generation, const StillToPayQuestion& question, const 
   const Key key = KeyOf(question);
   Answer answer;
   try {
-    lab::CarryUntil until{kChanceCarried, key.amount};
+    lab::CarryUntil until;
     until.stop = &stop;
     lab::ExactDistributions still = lab::DistributionsFrom(question.goal, question.plan->BestPolicy(),
                                                            until, question.luck, question.held);

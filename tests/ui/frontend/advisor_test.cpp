@@ -89,15 +89,15 @@ class AdvisorTest : public ::testing::Test {
     }
   }
   // The oracle: the lab's exact distribution of the money still to pay from
-  // the dialog's weapon under silver:2's best play, carried past `budget`.
-  lab::PaidDistribution MoneyFromHere(double budget) const {
+  // the dialog's weapon under silver:2's best play.
+  lab::PaidDistribution MoneyFromHere() const {
     const WeaponState& weapon = handlers.Weapon();
-    return lab::DistributionsFrom(kSilver2, Plan().BestPolicy(), lab::CarryUntil{0.9, budget},
+    return lab::DistributionsFrom(kSilver2, Plan().BestPolicy(), {},
                                   weapon.luck, lab::HeldGrades(weapon))
         .money;
   }
   std::string StillToPayFromHere() const {
-    const lab::PaidDistribution money = MoneyFromHere(0);
+    const lab::PaidDistribution money = MoneyFromHere();
     return "还要花：一半的可能不超过" + report::MoneyText(*money.Percentile(0.5)) + "，九成的可能不超过" +
            report::MoneyText(*money.Percentile(0.9));
   }
@@ -368,7 +368,7 @@ TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
     } else if (!c.budget) {
       EXPECT_EQ(panel.withinBudget, "");
     } else {
-      const double chance = *MoneyFromHere(static_cast<double>(*c.budget)).KnownWithin(static_cast<double>(*c.budget));
+      const double chance = *MoneyFromHere().KnownWithin(static_cast<double>(*c.budget));
       EXPECT_EQ(panel.withinBudget, "在这个预算内达成目标的概率：" + ChanceText(chance));
     }
   }
