@@ -172,7 +172,7 @@ class Carrier {
     std::int64_t tick = 0;
     for (; tick < mostTicks && carried_ > kSpent; ++tick) {
       if (until_.stop && until_.stop->load(std::memory_order_relaxed)) break;
-      if (tick % kProgressTicks == 0) Report();
+      if (tick % kProgressTicks == 0) Report(static_cast<double>(tick) / static_cast<double>(mostTicks));
       watch_.Before(tick, Slot(tick));
       if (auto tail = watch_.After(tick, Advance(tick), carried_)) return WithTail(tick + 1, *tail);
     }
@@ -186,9 +186,11 @@ class Carrier {
     return mass_.data() + (static_cast<std::size_t>(tick) & (ring_ - 1)) * states_;
   }
 
-  void Report() {
+  // The share done: of the mass resolved, of the closeness to a repeat, or
+  // of the most ticks allowed, whichever is furthest.
+  void Report(double ticksShare) {
     if (!until_.progress) return;
-    share_ = std::max({share_, 1.0 - carried_, watch_.Closeness()});
+    share_ = std::max({share_, 1.0 - carried_, watch_.Closeness(), ticksShare});
     until_.progress(share_);
   }
 

@@ -14,11 +14,11 @@ std::vector<std::string> StrategyNames() {
 }
 
 PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact,
-                             const PlanCacheOptions& cache) {
+                             const PlanCacheOptions& cache, const OptimiseProgress& progress) {
   PlannedStrategy planned;
   planned.strategy.goal = goal;
   if (name == kOptimalName) {
-    const OptimalPlan plan = SolveOrLoad(goal, cache);
+    const OptimalPlan plan = SolveOrLoad(goal, cache, progress);
     planned.strategy.policy = std::make_shared<const Policy>(plan.BestPolicy());
     planned.strategy.policyName = name;
     if (exact) planned.exact = plan.FromRoll();

@@ -25,9 +25,10 @@ struct PlannedStrategy {
 
 // The strategy named `name` (one of StrategyNames) toward `goal`, with its
 // exact expectations when `exact`. "optimal" solves the goal, or reads its
-// plan kept as `cache` says. Throws std::invalid_argument for an unknown
-// name, and for "optimal" or `exact` with a goal that weighs bonuses.
+// plan kept as `cache` says, telling `progress` how the solve goes. Throws
+// std::invalid_argument for an unknown name, and for "optimal" or `exact`
+// with a goal that weighs bonuses.
 PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact,
-                             const PlanCacheOptions& cache);
+                             const PlanCacheOptions& cache, const OptimiseProgress& progress = {});
 
 }  // namespace korvane::lab

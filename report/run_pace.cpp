@@ -39,10 +39,18 @@ std::string DurationText(double seconds) {
   return TwoUnits(s, kDay, s < 2 * kDay ? " day" : " days", kHour, " h");
 }
 
+namespace {
+
+std::string Bar(std::int64_t filled) {
+  filled = std::clamp<std::int64_t>(filled, 0, kBarWidth);
+  return "[" + std::string(static_cast<std::size_t>(filled), '#') +
+         std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "]";
+}
+
+}  // namespace
+
 std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsed) {
-  const std::int64_t filled = kBarWidth * done / std::max<std::int64_t>(total, 1);
-  std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "]  " +
+  std::string line = Bar(kBarWidth * done / std::max<std::int64_t>(total, 1)) + "  " +
                      GroupedNumber(done) + "/" + GroupedNumber(total) + " weapons";
   if (done == 0 || elapsed <= 0) return line;
   const double rate = static_cast<double>(done) / elapsed;
@@ -50,6 +58,15 @@ std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsed) 
   if (done < total) {
     line += "  about " + DurationText(static_cast<double>(total - done) / rate) + " left";
   }
+  return line;
+}
+
+std::string ShareLine(const std::string& what, double share, double elapsed) {
+  constexpr int kPercent = 100;
+  share = std::clamp(share, 0.0, 1.0);
+  std::string line = what + ": " + Bar(std::llround(kBarWidth * share)) + " " +
+                     std::to_string(static_cast<int>(kPercent * share)) + " %";
+  if (share > 0 && share < 1 && elapsed > 0) line += "  about " + DurationText(elapsed * (1 - share) / share) + " left";
   return line;
 }
 

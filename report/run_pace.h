@@ -24,4 +24,9 @@ std::string DurationText(double seconds);
 // The rate and time left are left out until a weapon has finished.
 std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsed);
 
+// One line of progress of work that knows only its share done, without a
+// line end: "working out gold:3, keep gold: [####......] 43 %  about 7 s left".
+// The time left is left out until some share is done.
+std::string ShareLine(const std::string& what, double share, double elapsed);
+
 }  // namespace korvane::report

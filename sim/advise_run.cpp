@@ -6,6 +6,7 @@
 #include "lab/plan_cache.h"
 #include "report/advice_report.h"
 #include "report/lab_report.h"
+#include "sim/exact_progress.h"
 #include "sim/lab_run.h"
 #include "sim/play_script.h"
 
@@ -15,25 +16,24 @@ namespace {
 
 using namespace lab;
 
-constexpr int kPercent = 100;
+bool Shown() { return isatty(STDERR_FILENO) != 0; }
 
 OptimalPlan Solve(const Goal& goal, bool noCache, std::ostream& err) {
-  const bool shown = isatty(STDERR_FILENO) != 0;
-  OptimalPlan plan = SolveOrLoad(goal, PlanCacheFor(noCache, err, "korvane-sim advise"), [&](int round, double share) {
-    if (shown)
-      err << "\rsolving " << GoalName(goal) << ": " << static_cast<int>(kPercent * share)
-          << " % (round " << round << ")   " << std::flush;
+  ExactProgress progress(err, Shown(), "solving best play for " + GoalName(goal));
+  return SolveOrLoad(goal, PlanCacheFor(noCache, err, "korvane-sim advise"), [&](int, double share) {
+    progress.Report(share);
     return true;
   });
-  if (shown) err << "\r\x1b[K" << std::flush;
-  return plan;
 }
 
 // The exact distribution of what is still to pay, into the advice.
 void AddRisk(const AdviseRequest& o, const OptimalPlan& plan, const WeaponState& weapon,
-             report::Json& advice) {
+             report::Json& advice, std::ostream& err) {
+  ExactProgress progress(err, Shown(), "working out what is still to pay");
+  CarryUntil until;
+  until.progress = progress.Callback();
   report::AddRisk(advice,
-                  DistributionsFrom(o.goal, plan.BestPolicy(), {}, weapon.luck, HeldGrades(weapon)),
+                  DistributionsFrom(o.goal, plan.BestPolicy(), until, weapon.luck, HeldGrades(weapon)),
                   o.budget);
 }
 
@@ -50,7 +50,7 @@ int Finish(const AdviseRequest& o, const ScriptRunner& runner, int status, std::
   const std::string warning = report::OutOfReachLine(goal, advice.expected.money, "best play from here");
   if (!warning.empty()) err << "korvane-sim advise: " << warning << '\n';
   report::Json json = report::AdviceJson(goal, weapon, advice);
-  if ((o.risk || o.budget) && warning.empty()) AddRisk(o, plan, weapon, json);
+  if ((o.risk || o.budget) && warning.empty()) AddRisk(o, plan, weapon, json, err);
   if ((o.risk || o.budget) && !warning.empty())
     err << "korvane-sim advise: its percentiles are not worked out\n";
   out << json.dump() << '\n';

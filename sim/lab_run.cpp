@@ -14,6 +14,7 @@
 #include "report/money_text.h"
 #include "report/plot/cost_chart.h"
 #include "report/run_pace.h"
+#include "sim/exact_progress.h"
 #include "sim/run_control.h"
 
 namespace korvane {
@@ -128,8 +129,9 @@ std::optional<std::string> WritePlot(const LabRequest& o, const std::string& str
 // strategy (they would take ages and every figure is beyond a player). Ctrl-C
 // ends them where they are and sets `interrupted`.
 std::optional<ExactDistributions> Distributions(const LabRequest& o, const PlannedStrategy& planned,
-                                                const InterruptGuard& interrupt, std::ostream& err,
+                                                const InterruptGuard& interrupt, const LabStreams& io,
                                                 bool& interrupted) {
+  std::ostream& err = io.err;
   if (!o.exact) return std::nullopt;
   const std::string warning =
       report::OutOfReachLine(o.goal, planned.exact->money, StrategyName(planned.strategy));
@@ -137,12 +139,25 @@ std::optional<ExactDistributions> Distributions(const LabRequest& o, const Plann
     err << "korvane-sim lab: " << warning << "; its exact percentiles are not worked out\n";
     return std::nullopt;
   }
+  ExactProgress progress(err, io.progress,
+                         "working out " + GoalName(o.goal) + ", keep " + StrategyName(planned.strategy));
   CarryUntil until;
   until.stop = interrupt.Flag();
+  until.progress = progress.Callback();
   auto dists = DistributionsOf(o.goal, *PolicyOf(planned.strategy), until);
   if ((interrupted = interrupt.Interrupted()))
     err << "korvane-sim lab: stopped by Ctrl-C; the exact figures go as far as they were worked out\n";
   return dists;
+}
+
+// The strategy, with a progress line while best play is solved.
+PlannedStrategy Plan(const LabRequest& o, const LabStreams& io) {
+  ExactProgress progress(io.err, io.progress, "solving best play for " + GoalName(o.goal));
+  return PlanStrategy(o.goal, o.keep, o.exact, PlanCacheFor(o.noCache, io.err, "korvane-sim lab"),
+                      [&](int, double share) {
+                        progress.Report(share);
+                        return true;
+                      });
 }
 
 struct Finished {
@@ -209,7 +224,7 @@ ExitStatus RunLab(const LabRequest& o, const LabStreams& io) {
   }
   // From here on Ctrl-C stops the work and the report says how far it got.
   const InterruptGuard interrupt;
-  PlannedStrategy planned = PlanStrategy(o.goal, o.keep, o.exact, PlanCacheFor(o.noCache, io.err, "korvane-sim lab"));
+  PlannedStrategy planned = Plan(o, io);
   planned.strategy.budget = o.budget;
   planned.strategy.maxAttempts = o.maxAttempts;
   RunOutcome run = RunWeapons(o, planned.strategy, interrupt, io);
@@ -217,7 +232,7 @@ ExitStatus RunLab(const LabRequest& o, const LabStreams& io) {
   bool exactCut = false;
   const std::optional<ExactDistributions> dists =
       run.reason == StopReason::Interrupted ? std::nullopt
-                                            : Distributions(o, planned, interrupt, io.err, exactCut);
+                                            : Distributions(o, planned, interrupt, io, exactCut);
   return Report(o, {std::move(run), &planned, dists ? &*dists : nullptr, exactCut}, io);
 }
 

@@ -58,5 +58,18 @@ TEST(ProgressLineTest, BarCountRateAndTimeLeft) {
             "[########################################]  100,000/100,000 weapons  12,500/s");
 }
 
+// Work that knows only its share done: the time left is what the share so far
+// took, scaled; none before any share or once done; shares outside 0 to 1
+// are held to the ends.
+TEST(ShareLineTest, BarPercentAndTimeLeft) {
+  EXPECT_EQ(ShareLine("working out gold:3", 0, 0.7),
+            "working out gold:3: [........................................] 0 %");
+  EXPECT_EQ(ShareLine("working out gold:3", 0.25, 2.0),
+            "working out gold:3: [##########..............................] 25 %  about 6 s left");
+  EXPECT_EQ(ShareLine("solving", 1.0, 3.0), "solving: [########################################] 100 %");
+  EXPECT_EQ(ShareLine("solving", 1.5, 3.0), "solving: [########################################] 100 %");
+  EXPECT_EQ(ShareLine("solving", -1, 3.0), "solving: [........................................] 0 %");
+}
+
 }  // namespace
 }  // namespace korvane::report

@@ -1,0 +1,41 @@
+#pragma once
+
+// One line of progress for exact work on a terminal: drawn once the work has
+// taken half a second, redrawn at most ten times a second, wiped at the end.
+// Never drawn into a pipe or a file: the caller says whether standard error
+// is a terminal.
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace korvane {
+
+class ExactProgress {
+ public:
+  // Draws on `err` when `shown`, naming the work `what` ("working out
+  // gold:3, keep gold").
+  ExactProgress(std::ostream& err, bool shown, std::string what);
+  ~ExactProgress();
+  ExactProgress(const ExactProgress&) = delete;
+  ExactProgress& operator=(const ExactProgress&) = delete;
+
+  // The work has done `share` of itself (0 to 1).
+  void Report(double share);
+  // Report as a callback, for as long as this lives.
+  std::function<void(double)> Callback() {
+    return [this](double share) { Report(share); };
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::ostream& err_;
+  bool shown_;
+  std::string what_;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point drawn_{};
+  bool any_ = false;  // a line is on the screen
+};
+
+}  // namespace korvane
