@@ -15,7 +15,6 @@ constexpr double kSpent = 1e-12;
 // share by which it may differ from the loop before, state by state, or,
 // times the mass still carried, the chance by which it may.
 constexpr double kSettled = 1e-10;
-constexpr double kSettledChance = 1e-12;
 // A loop that keeps more than this of the mass resolves nothing worth a tail:
 // the mass never leaves.
 constexpr double kLeavesNothing = 1.0 - 1e-15;
@@ -79,8 +78,13 @@ Repeat Compare(const std::vector<Views>& seen, std::int64_t tick, std::int64_t l
 // whole ring of ticks.
 class SettleWatch {
  public:
-  SettleWatch(const StateGraph& graph, std::int64_t width)
-      : states_(static_cast<std::size_t>(graph.Size())), width_(width), lengths_(LoopLengths(graph, width)) {}
+  // Over `width` ticks at a time; the tail may stray from the mass by the
+  // chance `stray`.
+  SettleWatch(const StateGraph& graph, std::int64_t width, double stray)
+      : states_(static_cast<std::size_t>(graph.Size())),
+        width_(width),
+        stray_(stray),
+        lengths_(LoopLengths(graph, width)) {}
 
   // Before the mass at `tick` moves on: keeps or compares it when a loop is
   // being checked.
@@ -130,7 +134,8 @@ class SettleWatch {
     double mass = 0;
   };
 
-  static double Tolerance(double carried) { return std::max(kSettled, kSettledChance / carried); }
+  // No tail at all when none may stray.
+  double Tolerance(double carried) const { return stray_ > 0 ? std::max(kSettled, stray_ / carried) : 0.0; }
 
   std::optional<RepeatingTail> Finish(std::int64_t tick, double carried) {
     const Repeat views = Compare(seen_, tick, check_->length, width_);
@@ -146,6 +151,7 @@ class SettleWatch {
 
   std::size_t states_;
   std::int64_t width_;
+  double stray_;
   std::vector<std::int64_t> lengths_;
   std::vector<Views> seen_;
   std::optional<Check> check_;
@@ -164,10 +170,10 @@ class Carrier {
         ring_(std::bit_ceil(static_cast<std::size_t>(graph.Widest()) + 1)),
         mass_(ring_ * states_, 0.0),
         weights_(StateWeights(graph.Size())),
-        watch_(graph, static_cast<std::int64_t>(ring_)) {}
+        watch_(graph, static_cast<std::int64_t>(ring_), until.tailStray) {}
 
   Carried Run(int startTicks) {
-    Slot(startTicks)[0] += 1.0;
+    Slot(startTicks)[graph_.First()] += 1.0;
     const auto mostTicks = std::min(until_.mostTicks, static_cast<std::int64_t>(until_.mostWork / static_cast<double>(states_)));
     std::int64_t tick = 0;
     for (; tick < mostTicks && carried_ > kSpent; ++tick) {

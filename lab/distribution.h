@@ -93,6 +93,10 @@ struct CarryUntil {
   // Ticks times states carried at most, about ten seconds of work: a policy
   // whose mass settles late stays unresolved past it.
   double mostWork = 1.5e9;
+  // Once the mass still carried repeats, shrunk, after a loop of the clock to
+  // within this chance (the share by which it strays, times the mass), the
+  // rest follows as a repeating tail; none when 0.
+  double tailStray = 1e-9;
   // When given, the carry ends at the next tick once it reads true (Ctrl-C).
   const std::atomic<bool>* stop = nullptr;
   // When given, called now and then with the share of the work done so far

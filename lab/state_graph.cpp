@@ -208,16 +208,27 @@ StateGraph::StateGraph(const Goal& goal, const Policy& policy, const Clock& cloc
   const RawGraph raw = Explore(DecisionProcess(goal), policy, clock, first);
   unmerged_ = static_cast<int>(raw.states.size());
   int groups = 0;
-  const std::vector<int> group = MergeAlike(goal, raw, groups);
+  std::vector<int> group = MergeAlike(goal, raw, groups);
   // Every state of a group moves alike: the first one met speaks for it.
   std::vector<int> speaker(static_cast<std::size_t>(groups), -1);
   for (std::size_t s = 0; s < group.size(); ++s) {
     int& first_met = speaker[static_cast<std::size_t>(group[s])];
     if (first_met < 0) first_met = static_cast<int>(s);
   }
+  // Numbered by held stars, then luck: the moves out of neighbouring states
+  // land on neighbouring states, so carrying them walks memory in order.
+  const auto at = [&](int g) { return raw.states[static_cast<std::size_t>(speaker[static_cast<std::size_t>(g)])]; };
+  std::vector<int> order(static_cast<std::size_t>(groups));
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return std::pair(at(a).mix, at(a).luck) < std::pair(at(b).mix, at(b).luck); });
+  std::vector<int> rank(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) rank[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+  for (int& g : group) g = rank[static_cast<std::size_t>(g)];
+  first_ = group[0];
   offsets_.push_back(0);
-  for (const int s : speaker) {
-    const MoveSet set = MovesBetween(raw.moves[static_cast<std::size_t>(s)], group);
+  for (const int g : order) {
+    const MoveSet set = MovesBetween(raw.moves[static_cast<std::size_t>(speaker[static_cast<std::size_t>(g)])], group);
     for (int i = 0; i < set.count; ++i) {
       const auto& [to, ticks, p] = set.moves[static_cast<std::size_t>(i)];
       moves_.push_back({to, ticks, p});

@@ -42,12 +42,14 @@ struct Move {
 class StateGraph {
  public:
   // The states reachable from `first`, where the weapon makes its next
-  // attempt, under `policy`; `first` is numbered 0. States whose moves lead,
+  // attempt, under `policy`. States whose moves lead,
   // tick for tick and chance for chance, to states merged alike are merged.
   // Throws std::invalid_argument for a bonus goal.
   StateGraph(const Goal& goal, const Policy& policy, const Clock& clock, Point first);
 
   int Size() const { return static_cast<int>(offsets_.size()) - 1; }
+  // The number of the state `first`.
+  int First() const { return first_; }
   // Each state's moves, at most one per destination and tick count.
   std::span<const Move> Moves(int state) const {
     const auto s = static_cast<std::size_t>(state);
@@ -67,6 +69,7 @@ class StateGraph {
   std::vector<std::size_t> offsets_;
   std::vector<Move> moves_;
   int widest_ = 0;
+  int first_ = 0;
   int unmerged_ = 0;
 };
 

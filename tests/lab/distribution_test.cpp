@@ -62,7 +62,8 @@ TEST_P(DistributionMeanTest, MeanIsTheExactMean) {
   const Cost exact = EvaluatePolicy(goal, policy, ChainScope::FromRoll).At(0, 0);
   const PaidDistribution attempts = AttemptsDistribution(goal, policy, kToTheEnd);
   const PaidDistribution money = MoneyDistribution(goal, policy, kToTheEnd);
-  EXPECT_LT(attempts.Unresolved(), 1e-12);
+  // What the tail leaves unresolved is within the chance it may stray by.
+  EXPECT_LT(attempts.Unresolved(), kToTheEnd.tailStray);
   EXPECT_NEAR(Mean(attempts), exact.attempts, 1e-9 * exact.attempts);
   EXPECT_NEAR(Mean(money), exact.money, kMoneyTickError * exact.money);
 }
@@ -149,6 +150,48 @@ INSTANTIATE_TEST_SUITE_P(Amounts, RepeatingTailTest,
                                            TailCase{"far", 40, 1 - std::ldexp(1.0, -40)}),
                          [](const auto& test) { return test.param.name; });
 
+struct StrayCase {
+  std::string goal;
+  std::string keep;
+  double stray;
+};
+
+class TailStrayTest : public ::testing::TestWithParam<StrayCase> {};
+
+// A distribution that ends in a repeating tail strays from the one carried to
+// the end by no more than the chance asked, at any amount, and its
+// percentiles are the same.
+TEST_P(TailStrayTest, StaysWithinTheChanceAsked) {
+  const StrayCase& c = GetParam();
+  const Goal goal = *ParseGoal(c.goal);
+  const Policy policy = PolicyFor(c.goal, c.keep);
+  CarryUntil carried;
+  carried.tailStray = 0;  // no tail: every tick carried
+  CarryUntil tailed;
+  tailed.tailStray = c.stray;
+  const PaidDistribution full = MoneyDistribution(goal, policy, carried);
+  const PaidDistribution tail = MoneyDistribution(goal, policy, tailed);
+  ASSERT_TRUE(full.Complete());
+  ASSERT_LT(tail.ByTick().size(), full.ByTick().size());  // the tail saved carrying
+  double worst = 0;
+  for (std::size_t t = 0; t < full.ByTick().size(); ++t) {
+    const double amount = static_cast<double>(t) * kMoneyTick;
+    worst = std::max(worst, std::abs(full.Within(amount) - tail.Within(amount)));
+  }
+  EXPECT_LE(worst, c.stray);
+  for (double q : kReportedPercentiles) EXPECT_EQ(full.Percentile(q), tail.Percentile(q)) << q;
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, TailStrayTest,
+                         ::testing::Values(StrayCase{"gold:2", "optimal", 1e-9}, StrayCase{"gold:2", "optimal", 1e-7},
+                                           StrayCase{"gold:1", "gold", 1e-9}, StrayCase{"silver:2", "none", 1e-9}),
+                         [](const auto& test) {
+                           std::string name = test.param.goal + "_" + test.param.keep + "_" +
+                                              std::to_string(static_cast<int>(-std::log10(test.param.stray)));
+                           std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
+                           return name;
+                         });
+
 TEST(RepeatingTailTest, RefusesATailThatDoesNotShrinkOrIsLongerThanTheTicks) {
   EXPECT_THROW(PaidDistribution(1.0, {0.5, 0.25}, 2, 0, RepeatingTail{1, 1.0}), std::invalid_argument);
   EXPECT_THROW(PaidDistribution(1.0, {0.5, 0.25}, 2, 0, RepeatingTail{3, 0.5}), std::invalid_argument);
@@ -196,7 +239,9 @@ TEST_P(CutShortTest, ConservesProbability) {
     return c.money ? MoneyDistribution(goal, policy, until) : AttemptsDistribution(goal, policy, until);
   };
   const PaidDistribution cut = carry(c.until);
-  const PaidDistribution full = carry(kToTheEnd);
+  CarryUntil everyTick;
+  everyTick.tailStray = 0;
+  const PaidDistribution full = carry(everyTick);
   const auto resolved = Resolved;
   ASSERT_GT(cut.Unresolved(), 1e-3);  // really cut short
   EXPECT_NEAR(resolved(cut) + cut.Unresolved(), 1.0, 1e-12);
