@@ -147,7 +147,7 @@ std::string LabText(const LabRun& run) {
   }
   const lab::Cost* exact = run.exact ? &*run.exact : nullptr;
   const auto rows = CostRows(run.summary, exact, run.distributions);
-  if (exact && run.budget) {
+  if (exact && run.budget && run.requestedTrials > 0) {
     // The simulated weapons stopped at the budget; the exact figures do not:
     // two questions, two tables.
     out << "\nwhat reaching the goal within the budget cost (simulated):\n"

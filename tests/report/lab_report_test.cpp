@@ -72,14 +72,18 @@ TEST(LabReportTest, ABudgetPutsTheExactFiguresInATableOfTheirOwn) {
 }
 
 // With no weapon simulated the exact figures stand alone, without columns of
-// "none" beside them.
+// "none" beside them, with a budget or without.
 TEST(LabReportTest, ExactFiguresAloneWhenNothingWasSimulated) {
-  LabRun run = RunOf({});
-  run.exact = lab::Cost{1'043'910.8, 62.0, 8.1};
-  const std::string text = LabText(run);
-  EXPECT_NE(text.find("what reaching the goal costs, exactly:"), std::string::npos) << text;
-  EXPECT_NE(text.find("104万3910.8两"), std::string::npos) << text;
-  EXPECT_EQ(text.find("none"), std::string::npos) << text;
+  for (const std::optional<std::int64_t> budget : {std::optional<std::int64_t>{}, std::optional<std::int64_t>{500'000}}) {
+    SCOPED_TRACE(budget.value_or(0));
+    LabRun run = RunOf({});
+    run.exact = lab::Cost{1'043'910.8, 62.0, 8.1};
+    run.budget = budget;
+    const std::string text = LabText(run);
+    EXPECT_NE(text.find("what reaching the goal costs, exactly:"), std::string::npos) << text;
+    EXPECT_NE(text.find("104万3910.8两"), std::string::npos) << text;
+    EXPECT_EQ(text.find("none"), std::string::npos) << text;
+  }
 }
 
 TEST(LabReportTest, CsvHasARowPerFinishedWeaponOnly) {

@@ -1,0 +1,78 @@
+// How long the exact distributions of what reaching a goal costs take: both
+// (attempts and money) for each grade goal under each way of playing, from a
+// fresh roll, and under best play from weapons part of the way there. One
+// run each on one core, in the process's CPU time. Goals out of reach under
+// a rule (expected money over 10^12 两) are skipped, as the programs skip
+// them. The counter "complete" is 1 where every chance is known.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "lab/chain.h"
+#include "lab/distribution.h"
+#include "lab/keep_rule.h"
+#include "lab/optimal.h"
+
+namespace korvane::lab {
+namespace {
+
+const char* const kGoals[] = {"gold:1",   "gold:2",   "gold:3",   "gold:4",   "gold:5",   "gold:6",
+                              "silver:1", "silver:2", "silver:3", "silver:4", "silver:5", "silver:6",
+                              "silver:7", "silver:8"};
+const char* const kRules[] = {"none", "gold", "silver+", "best-four", "optimal"};
+constexpr int kOptimal = 4;
+
+Policy PolicyFor(const Goal& goal, int rule) {
+  return rule == kOptimal ? Optimise(goal).BestPolicy() : Policy::FromKeepRule(*ParseKeepRule(kRules[rule]));
+}
+
+void BM_Distributions(benchmark::State& bench) {
+  const char* name = kGoals[bench.range(0)];
+  const Goal goal = *ParseGoal(name);
+  const Policy policy = PolicyFor(goal, static_cast<int>(bench.range(1)));
+  bench.SetLabel(std::string(name) + " " + kRules[bench.range(1)]);
+  if (OutOfReach(EvaluatePolicy(goal, policy, ChainScope::FromRoll).At(0, 0))) {
+    bench.SkipWithError("out of reach");
+    return;
+  }
+  bool complete = false;
+  for (auto _ : bench) {
+    const ExactDistributions d = DistributionsOf(goal, policy, {});
+    complete = d.attempts.Complete() && d.money.Complete();
+  }
+  bench.counters["complete"] = complete ? 1 : 0;
+}
+BENCHMARK(BM_Distributions)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kGoals) - 1, 1), benchmark::CreateDenseRange(0, 4, 1)})
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Under best play from a weapon part of the way: four stars, none of them
+// Silver or Gold, at luck 300.
+void BM_DistributionsFrom(benchmark::State& bench) {
+  const char* name = kGoals[bench.range(0)];
+  const Goal goal = *ParseGoal(name);
+  const Policy policy = Optimise(goal).BestPolicy();
+  bench.SetLabel(name);
+  constexpr int kLuck = 300;
+  const GradeMix held{0, 0, 4};
+  bool complete = false;
+  for (auto _ : bench) {
+    const ExactDistributions d = DistributionsFrom(goal, policy, {}, kLuck, held);
+    complete = d.attempts.Complete() && d.money.Complete();
+  }
+  bench.counters["complete"] = complete ? 1 : 0;
+}
+// gold:1 to gold:3 and silver:1 to silver:4.
+BENCHMARK(BM_DistributionsFrom)
+    ->DenseRange(0, 2)
+    ->DenseRange(6, 9)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korvane::lab
