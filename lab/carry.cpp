@@ -19,6 +19,7 @@ constexpr double kSettled = 1e-10;
 // the mass never leaves.
 constexpr double kLeavesNothing = 1.0 - 1e-15;
 constexpr std::int64_t kProgressTicks = 4096;
+constexpr double kLookingPerMove = 16;
 
 // Two views of the mass at each tick, cheap enough to take at every tick: all
 // of it, and a weighing of the states no settled shape can fake. Only when
@@ -174,11 +175,14 @@ class Carrier {
 
   Carried Run(int startTicks) {
     Slot(startTicks)[graph_.First()] += 1.0;
-    const auto mostTicks = std::min(until_.mostTicks, static_cast<std::int64_t>(until_.mostWork / static_cast<double>(states_)));
+    const std::int64_t mostTicks = until_.mostTicks;
+    // Looking over a tick's states for mass costs far less than moving it.
+    const double lookingOver = static_cast<double>(states_) / kLookingPerMove;
     std::int64_t tick = 0;
-    for (; tick < mostTicks && carried_ > kSpent; ++tick) {
+    for (; tick < mostTicks && carried_ > kSpent && work_ < until_.mostWork; ++tick) {
+      work_ += lookingOver;
       if (until_.stop && until_.stop->load(std::memory_order_relaxed)) break;
-      if (tick % kProgressTicks == 0) Report(static_cast<double>(tick) / static_cast<double>(mostTicks));
+      if (tick % kProgressTicks == 0) Report(work_ / until_.mostWork);
       watch_.Before(tick, Slot(tick));
       if (auto tail = watch_.After(tick, Advance(tick), carried_)) return WithTail(tick + 1, *tail);
     }
@@ -193,10 +197,10 @@ class Carrier {
   }
 
   // The share done: of the mass resolved, of the closeness to a repeat, or
-  // of the most ticks allowed, whichever is furthest.
-  void Report(double ticksShare) {
+  // of the most work allowed, whichever is furthest.
+  void Report(double workShare) {
     if (!until_.progress) return;
-    share_ = std::max({share_, 1.0 - carried_, watch_.Closeness(), ticksShare});
+    share_ = std::max({share_, 1.0 - carried_, watch_.Closeness(), workShare});
     until_.progress(share_);
   }
 
@@ -218,6 +222,7 @@ class Carrier {
     for (std::size_t s = 0; s < states_; ++s) {
       const double m = slot[s];
       if (m == 0) continue;
+      work_ += 1;
       slot[s] = 0;
       views.all += m;
       views.weighed += m * weights_[s];
@@ -244,6 +249,7 @@ class Carrier {
   std::vector<double> byTick_;
   double carried_ = 1.0;
   double share_ = 0;
+  double work_ = 0;  // see CarryUntil::mostWork
 };
 
 }  // namespace

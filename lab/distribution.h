@@ -85,13 +85,14 @@ struct ExactDistributions {
   PaidDistribution money;
 };
 
-// How far to carry the mass: until all of it is resolved (all but 10^-13 of
+// How far to carry the mass: until all of it is resolved (all but 10^-12 of
 // it, or the rest follows a repeating tail), unless one of these ends it
 // first. What was not worked out stays unresolved.
 struct CarryUntil {
   std::int64_t mostTicks = std::int64_t{1} << 40;
-  // Ticks times states carried at most, about ten seconds of work: a policy
-  // whose mass settles late stays unresolved past it.
+  // Work at most, about five to ten seconds of it: each state holding mass
+  // at a tick counts one, and looking over a tick's states a sixteenth of
+  // each. A policy whose mass settles late stays unresolved past it.
   double mostWork = 1.5e9;
   // Once the mass still carried repeats, shrunk, after a loop of the clock to
   // within this chance (the share by which it strays, times the mass), the
