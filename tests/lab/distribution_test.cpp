@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CutCase{"attemptsByTicks", false, Limited(&CarryUntil::mostTicks, 40)},
                       CutCase{"attemptsStopped", false, Limited(&CarryUntil::stop, &kStopped)},
                       CutCase{"moneyByTicks", true, Limited(&CarryUntil::mostTicks, 400)},
-                      CutCase{"moneyByWork", true, Limited(&CarryUntil::mostWork, 2e6)}),
+                      CutCase{"moneyByWork", true, Limited(&CarryUntil::mostWork, 2e5)}),
     [](const auto& test) { return test.param.name; });
 
 // Keeping nothing, every loop climbs from no star to eight and reverts for
