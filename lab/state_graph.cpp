@@ -137,7 +137,8 @@ std::vector<int> LoopParts(const StateGraph& graph) {
     if (index[root] >= 0) continue;
     calls.push_back({static_cast<int>(root), 0});
     while (!calls.empty()) {
-      auto& [v, i] = calls.back();
+      const int v = calls.back().first;
+      std::size_t& i = calls.back().second;
       const auto sv = static_cast<std::size_t>(v);
       if (i == 0) index[sv] = low[sv] = next++, stack.push_back(v), onStack[sv] = true;
       const auto moves = graph.Moves(v);
