@@ -19,6 +19,7 @@ constexpr double kSettled = 1e-10;
 // the mass never leaves.
 constexpr double kLeavesNothing = 1.0 - 1e-15;
 constexpr std::int64_t kProgressTicks = 4096;
+constexpr std::size_t kRun = 8;  // states looked over at once
 constexpr double kLookingPerMove = 16;
 
 // Two views of the mass at each tick, cheap enough to take at every tick: all
@@ -169,7 +170,9 @@ class Carrier {
         until_(until),
         states_(static_cast<std::size_t>(graph.Size())),
         ring_(std::bit_ceil(static_cast<std::size_t>(graph.Widest()) + 1)),
-        mass_(ring_ * states_, 0.0),
+        // Whole runs of states per tick, the last one padded with nothing.
+        stride_((states_ + kRun - 1) / kRun * kRun),
+        mass_(ring_ * stride_, 0.0),
         weights_(StateWeights(graph.Size())),
         watch_(graph, static_cast<std::int64_t>(ring_), until.tailStray) {}
 
@@ -193,7 +196,7 @@ class Carrier {
 
  private:
   double* Slot(std::int64_t tick) {
-    return mass_.data() + (static_cast<std::size_t>(tick) & (ring_ - 1)) * states_;
+    return mass_.data() + (static_cast<std::size_t>(tick) & (ring_ - 1)) * stride_;
   }
 
   // The share done: of the mass resolved, of the closeness to a repeat, or
@@ -219,30 +222,46 @@ class Carrier {
     if (byTick_.size() < reachable) byTick_.resize(std::max(reachable, 2 * byTick_.size()), 0.0);
     double* slot = Slot(tick);
     Views views;
-    for (std::size_t s = 0; s < states_; ++s) {
-      const double m = slot[s];
-      if (m == 0) continue;
-      work_ += 1;
-      slot[s] = 0;
-      views.all += m;
-      views.weighed += m * weights_[s];
-      for (const Move& move : graph_.Moves(static_cast<int>(s))) {
-        const std::int64_t at = tick + move.ticks;
-        if (move.to < 0) {
-          byTick_[static_cast<std::size_t>(at)] += m * move.p;
-          carried_ -= m * move.p;
-        } else {
-          Slot(at)[move.to] += m * move.p;
-        }
+    // Mass is sparse at many ticks: runs of states without any are passed
+    // over by their bits at once.
+    for (std::size_t run = 0; run < stride_; run += kRun) {
+      if (!AnyMass(slot + run)) continue;
+      for (std::size_t s = run; s < std::min(run + kRun, states_); ++s) {
+        const double m = slot[s];
+        if (m == 0) continue;
+        work_ += 1;
+        slot[s] = 0;
+        views.all += m;
+        views.weighed += m * weights_[s];
+        MoveOn(tick, s, m);
       }
     }
     return views;
+  }
+
+  static bool AnyMass(const double* run) {
+    std::uint64_t bits = 0;
+    for (std::size_t j = 0; j < kRun; ++j) bits |= std::bit_cast<std::uint64_t>(run[j]);
+    return bits != 0;
+  }
+
+  void MoveOn(std::int64_t tick, std::size_t state, double m) {
+    for (const Move& move : graph_.Moves(static_cast<int>(state))) {
+      const std::int64_t at = tick + move.ticks;
+      if (move.to < 0) {
+        byTick_[static_cast<std::size_t>(at)] += m * move.p;
+        carried_ -= m * move.p;
+      } else {
+        Slot(at)[move.to] += m * move.p;
+      }
+    }
   }
 
   const StateGraph& graph_;
   const CarryUntil& until_;
   std::size_t states_;
   std::size_t ring_;  // a power of two
+  std::size_t stride_;
   std::vector<double> mass_;
   std::vector<double> weights_;
   SettleWatch watch_;
