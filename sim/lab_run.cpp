@@ -27,8 +27,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kHistogramBins = 60;
 // Points of an exact cumulative curve on the chart: smooth at any size.
 constexpr int kExactCurvePoints = 1500;
-// Where an exact curve alone ends: nearly every weapon has reached the goal.
-constexpr double kExactCurveEnd = 0.999;
+// How far an exact curve goes at least: past all but the unluckiest weapon in
+// a hundred, the highest percentile the reports give.
+constexpr double kExactCurveEnd = 0.99;
 constexpr double kMoneyAxisScale = 10'000.0;  // the chart's money axis counts 万两
 constexpr const char* kStandardOutput = "-";
 
