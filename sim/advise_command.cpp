@@ -19,6 +19,7 @@ void RegisterAdviseCommand(CLI::App& app, int& exitCode) {
   advise->add_option("--assets", o->assets, "Folder of the nine image assets")
       ->check(CLI::ExistingDirectory);
   advise->add_flag("--echo", o->echo, "Also write each command's JSON line to standard error");
+  AddNoCacheOption(*advise, o->noCache);
   advise->add_flag("--risk", o->risk,
                    "Also the exact percentiles of the money and attempts still to pay under best "
                    "play (\"percentiles\")");

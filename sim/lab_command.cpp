@@ -91,7 +91,7 @@ void AddRunOptions(CLI::App& lab, LabOptions& o) {
       ->check(WholeNumber("max-attempts", 1, lab::TrialRecord::kMaxAttempts))
       ->capture_default_str();
   lab.add_flag("--force", r.force, "Run even when the run would take more than an hour");
-  lab.add_flag("--no-cache", r.noCache, "Solve best play afresh: read and keep no plan in the cache folder");
+  AddNoCacheOption(lab, r.noCache);
 }
 
 void AddOutputOptions(CLI::App& lab, LabOptions& o) {

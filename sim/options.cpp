@@ -34,4 +34,8 @@ CLI::Option* AddBudgetOption(CLI::App& command, std::optional<std::int64_t>& bud
           "MONEY"));
 }
 
+CLI::Option* AddNoCacheOption(CLI::App& command, bool& noCache) {
+  return command.add_flag("--no-cache", noCache, "Solve best play afresh: read and keep no plan in the cache folder");
+}
+
 }  // namespace korvane

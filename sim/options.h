@@ -22,4 +22,7 @@ CLI::Option* AddGoalOption(CLI::App& command, lab::Goal& goal, const std::string
 CLI::Option* AddBudgetOption(CLI::App& command, std::optional<std::int64_t>& budget,
                              const std::string& help, std::int64_t least);
 
+// --no-cache: best play solved afresh, no kept plan read or written.
+CLI::Option* AddNoCacheOption(CLI::App& command, bool& noCache);
+
 }  // namespace korvane
