@@ -126,57 +126,72 @@ std::vector<int> MergeAlike(const Goal& goal, const RawGraph& g, int& groups) {
 
 // The strongly connected parts of the graph (Tarjan's, without recursion):
 // each state's part number, -1 for states on no loop.
-std::vector<int> LoopParts(const StateGraph& graph) {
-  const auto n = static_cast<std::size_t>(graph.Size());
-  std::vector<int> index(n, -1), low(n, 0), part(n, -1);
-  std::vector<bool> onStack(n, false);
-  std::vector<int> stack;
-  std::vector<std::pair<int, std::size_t>> calls;  // state, next move to follow
-  int next = 0, parts = 0;
-  for (std::size_t root = 0; root < n; ++root) {
-    if (index[root] >= 0) continue;
-    calls.push_back({static_cast<int>(root), 0});
-    while (!calls.empty()) {
-      const int v = calls.back().first;
-      std::size_t& i = calls.back().second;
+class LoopParts {
+ public:
+  explicit LoopParts(const StateGraph& graph)
+      : graph_(graph), n_(static_cast<std::size_t>(graph.Size())), index_(n_, -1), low_(n_, 0),
+        part_(n_, -1), onStack_(n_, false) {
+    for (std::size_t root = 0; root < n_; ++root) {
+      if (index_[root] < 0) Search(static_cast<int>(root));
+    }
+  }
+  const std::vector<int>& Parts() const { return part_; }
+
+ private:
+  void Search(int root) {
+    calls_.push_back({root, 0});
+    while (!calls_.empty()) {
+      const int v = calls_.back().first;
+      std::size_t& i = calls_.back().second;
       const auto sv = static_cast<std::size_t>(v);
-      if (i == 0) index[sv] = low[sv] = next++, stack.push_back(v), onStack[sv] = true;
-      const auto moves = graph.Moves(v);
+      if (i == 0) index_[sv] = low_[sv] = next_++, stack_.push_back(v), onStack_[sv] = true;
+      const auto moves = graph_.Moves(v);
       if (i < moves.size()) {
         const int w = moves[i++].to;
         if (w < 0) continue;
         const auto sw = static_cast<std::size_t>(w);
-        if (index[sw] < 0) calls.push_back({w, 0});
-        else if (onStack[sw]) low[sv] = std::min(low[sv], index[sw]);
+        if (index_[sw] < 0) calls_.push_back({w, 0});
+        else if (onStack_[sw]) low_[sv] = std::min(low_[sv], index_[sw]);
         continue;
       }
-      if (low[sv] == index[sv]) {
-        int w = -1;
-        std::vector<int> members;
-        do {
-          w = stack.back(), stack.pop_back(), onStack[static_cast<std::size_t>(w)] = false;
-          members.push_back(w);
-        } while (w != v);
-        const bool loops = members.size() > 1 || std::any_of(moves.begin(), moves.end(),
-                                                               [&](const Move& m) { return m.to == v; });
-        for (const int m : members) part[static_cast<std::size_t>(m)] = loops ? parts : -1;
-        parts += loops ? 1 : 0;
-      }
-      const int done = v;
-      calls.pop_back();
-      if (!calls.empty()) {
-        const auto parent = static_cast<std::size_t>(calls.back().first);
-        low[parent] = std::min(low[parent], low[static_cast<std::size_t>(done)]);
+      if (low_[sv] == index_[sv]) Close(v);
+      calls_.pop_back();
+      if (!calls_.empty()) {
+        const auto parent = static_cast<std::size_t>(calls_.back().first);
+        low_[parent] = std::min(low_[parent], low_[sv]);
       }
     }
   }
-  return part;
-}
+
+  // The states on the stack down to `v` make one part: numbered when it
+  // holds a loop (more than one state, or a move back to itself).
+  void Close(int v) {
+    std::vector<int> members;
+    int w = -1;
+    do {
+      w = stack_.back(), stack_.pop_back(), onStack_[static_cast<std::size_t>(w)] = false;
+      members.push_back(w);
+    } while (w != v);
+    const auto moves = graph_.Moves(v);
+    const bool loops =
+        members.size() > 1 || std::any_of(moves.begin(), moves.end(), [v](const Move& m) { return m.to == v; });
+    for (const int m : members) part_[static_cast<std::size_t>(m)] = loops ? parts_ : -1;
+    parts_ += loops ? 1 : 0;
+  }
+
+  const StateGraph& graph_;
+  std::size_t n_;
+  std::vector<int> index_, low_, part_;
+  std::vector<bool> onStack_;
+  std::vector<int> stack_;
+  std::vector<std::pair<int, std::size_t>> calls_;  // state, next move to follow
+  int next_ = 0, parts_ = 0;
+};
 
 }  // namespace
 
 std::vector<int> StateGraph::LoopPeriods() const {
-  const std::vector<int> part = LoopParts(*this);
+  const std::vector<int> part = LoopParts(*this).Parts();
   const int parts = part.empty() ? 0 : *std::max_element(part.begin(), part.end()) + 1;
   // Each part's ticks from its first state along some path, then the gcd of
   // how far every inner move strays from them.
