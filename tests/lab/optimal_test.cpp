@@ -268,7 +268,7 @@ TEST(OptimalTest, CancelsWhileGatheringAndImproving) {
 // One bar for the whole solve: the share never goes back, stays below 1
 // until the last report and ends at 1, whatever the count of rounds.
 TEST(OptimalTest, ProgressRisesOnceFromStartToFinish) {
-  for (const char* g : {"silver:2", "gold:1", "gold:3"}) {
+  for (const char* g : {"silver:2", "gold:1", "gold:2"}) {
     SCOPED_TRACE(g);
     std::vector<int> rounds;
     std::vector<double> shares;
