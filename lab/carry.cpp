@@ -187,7 +187,8 @@ class Carrier {
       if (until_.stop && until_.stop->load(std::memory_order_relaxed)) break;
       if (tick % kProgressTicks == 0) Report(work_ / until_.mostWork);
       watch_.Before(tick, Slot(tick));
-      if (auto tail = watch_.After(tick, Advance(tick), carried_)) return WithTail(tick + 1, *tail);
+      const auto tail = watch_.After(tick, Advance(tick), carried_);
+      if (tail && Accounts(tick + 1, *tail)) return WithTail(tick + 1, *tail);
     }
     // Every mass still to arrive lands later than the last tick swept.
     while (!byTick_.empty() && byTick_.back() == 0) byTick_.pop_back();
@@ -205,6 +206,16 @@ class Carrier {
     if (!until_.progress) return;
     share_ = std::max({share_, 1.0 - carried_, watch_.Closeness(), workShare});
     until_.progress(share_);
+  }
+
+  // Whether the tail from `end` on holds the mass still to arrive there, to
+  // within the chance it may stray by: a shape fitted to very little mass
+  // could otherwise promise more than there is.
+  bool Accounts(std::int64_t end, const RepeatingTail& tail) const {
+    const auto at = byTick_.begin() + static_cast<std::ptrdiff_t>(end);
+    const double lastLoop = std::accumulate(at - tail.period, at, 0.0);
+    const double arriving = carried_ + std::accumulate(at, byTick_.end(), 0.0);
+    return std::abs(lastLoop * tail.ratio / (1.0 - tail.ratio) - arriving) <= until_.tailStray;
   }
 
   // From `end` on, the chance at each tick follows the tail.
