@@ -9,8 +9,6 @@ namespace korvane::lab {
 
 namespace {
 
-// Mass below this is done with: far under any percentile's resolution.
-constexpr double kSpent = 1e-12;
 // How closely the mass must repeat, one loop on, for the rest to follow: the
 // share by which it may differ from the loop before, state by state, or,
 // times the mass still carried, the chance by which it may.
@@ -182,7 +180,7 @@ class Carrier {
     // Looking over a tick's states for mass costs far less than moving it.
     const double lookingOver = static_cast<double>(states_) / kLookingPerMove;
     std::int64_t tick = 0;
-    for (; tick < mostTicks && carried_ > kSpent && work_ < until_.mostWork; ++tick) {
+    for (; tick < mostTicks && carried_ > kResolvedEnough && work_ < until_.mostWork; ++tick) {
       work_ += lookingOver;
       if (until_.stop && until_.stop->load(std::memory_order_relaxed)) break;
       if (tick % kProgressTicks == 0) Report(work_ / until_.mostWork);
@@ -213,17 +211,21 @@ class Carrier {
   // could otherwise promise more than there is.
   bool Accounts(std::int64_t end, const RepeatingTail& tail) const {
     const auto at = byTick_.begin() + static_cast<std::ptrdiff_t>(end);
-    const double lastLoop = std::accumulate(at - tail.period, at, 0.0);
     const double arriving = carried_ + std::accumulate(at, byTick_.end(), 0.0);
-    return std::abs(lastLoop * tail.ratio / (1.0 - tail.ratio) - arriving) <= until_.tailStray;
+    return std::abs(TailMass(end, tail) - arriving) <= until_.tailStray;
+  }
+
+  // All the chance the tail holds from `end` on: each loop `ratio` times the
+  // one before, starting from the last loop carried.
+  double TailMass(std::int64_t end, const RepeatingTail& tail) const {
+    const auto at = byTick_.begin() + static_cast<std::ptrdiff_t>(end);
+    return std::accumulate(at - tail.period, at, 0.0) * tail.ratio / (1.0 - tail.ratio);
   }
 
   // From `end` on, the chance at each tick follows the tail.
   Carried WithTail(std::int64_t end, const RepeatingTail& tail) {
     byTick_.resize(static_cast<std::size_t>(end), 0.0);
-    const double lastLoop = std::accumulate(byTick_.end() - tail.period, byTick_.end(), 0.0);
-    const double sum = std::accumulate(byTick_.begin(), byTick_.end(), 0.0) +
-                       lastLoop * tail.ratio / (1.0 - tail.ratio);
+    const double sum = std::accumulate(byTick_.begin(), byTick_.end(), 0.0) + TailMass(end, tail);
     return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail};
   }
 

@@ -14,8 +14,6 @@ namespace korvane::lab {
 
 namespace {
 
-// Mass below this is done with: far under any percentile's resolution.
-constexpr double kSpent = 1e-12;
 // Of the work of both distributions, the attempts' share: their clock has a
 // tick per attempt, the money's ten or more.
 constexpr double kAttemptsShare = 0.1;
@@ -74,7 +72,7 @@ PaidDistribution::PaidDistribution(double unit, std::vector<double> byTick, std:
   std::partial_sum(byTick_.begin(), byTick_.end(), through_.begin());
 }
 
-bool PaidDistribution::Complete() const { return tail_.has_value() || unresolved_ <= kSpent; }
+bool PaidDistribution::Complete() const { return tail_.has_value() || unresolved_ <= kResolvedEnough; }
 
 double PaidDistribution::At(std::int64_t tick) const {
   if (tick < 0) return 0;

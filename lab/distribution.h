@@ -27,6 +27,9 @@ namespace korvane::lab {
 inline constexpr double kMoneyTick = kPriceUnit / 10.0;
 // Largest share by which a money figure on the tick clock can be off.
 inline constexpr double kMoneyTickError = 6.1e-5;
+// Unresolved mass below this is done with: far under any percentile's
+// resolution. A carry stops there, and a distribution counts as complete.
+inline constexpr double kResolvedEnough = 1e-12;
 
 // Past the ticks worked out one by one, the chance at each tick is `ratio`
 // times the chance `period` ticks before: the mass still to pay has settled

@@ -20,10 +20,7 @@ bool Shown() { return isatty(STDERR_FILENO) != 0; }
 
 OptimalPlan Solve(const Goal& goal, bool noCache, std::ostream& err) {
   ExactProgress progress(err, Shown(), "solving best play for " + GoalName(goal));
-  return SolveOrLoad(goal, PlanCacheFor(noCache, err, "korvane-sim advise"), [&](int, double share) {
-    progress.Report(share);
-    return true;
-  });
+  return SolveOrLoad(goal, PlanCacheFor(noCache, err, "korvane-sim advise"), progress.SolveCallback());
 }
 
 // The exact distribution of what is still to pay, into the advice.

@@ -27,6 +27,13 @@ class ExactProgress {
   std::function<void(double)> Callback() {
     return [this](double share) { Report(share); };
   }
+  // Report as a solve's progress (round and share), never asking it to stop.
+  std::function<bool(int, double)> SolveCallback() {
+    return [this](int, double share) {
+      Report(share);
+      return true;
+    };
+  }
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -155,10 +155,7 @@ std::optional<ExactDistributions> Distributions(const LabRequest& o, const Plann
 PlannedStrategy Plan(const LabRequest& o, const LabStreams& io) {
   ExactProgress progress(io.err, io.progress, "solving best play for " + GoalName(o.goal));
   return PlanStrategy(o.goal, o.keep, o.exact, PlanCacheFor(o.noCache, io.err, "korvane-sim lab"),
-                      [&](int, double share) {
-                        progress.Report(share);
-                        return true;
-                      });
+                      progress.SolveCallback());
 }
 
 struct Finished {
