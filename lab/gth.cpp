@@ -7,12 +7,12 @@ namespace korvane::lab {
 
 namespace {
 
-using Row = std::vector<MarkovSystem::Entry>;
+using MoveRow = std::vector<MarkovSystem::Entry>;
 
 // Sums repeated columns and drops the row's own column and zero chances.
-void Consolidate(Row& row, int self) {
+void Consolidate(MoveRow& row, int self) {
   std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
-  Row merged;
+  MoveRow merged;
   for (const auto& e : row) {
     if (e.column == self || !(e.p > 0)) continue;
     if (!merged.empty() && merged.back().column == e.column) {
@@ -75,7 +75,7 @@ class Eliminator {
   }
 
   void Fold(int i, int k, double mass) {
-    Row& row = s_.moves[i];
+    MoveRow& row = s_.moves[i];
     std::erase_if(row, [k](const auto& e) { return e.column < k; });
     for (std::size_t n = 0; n < row.size(); ++n) where_[row[n].column] = static_cast<int>(n);
     const int at = where_[k];

@@ -11,8 +11,6 @@ namespace korvane::report {
 
 namespace {
 
-constexpr int kDecimals = 1;
-
 // Best play's expected money, found by its name.
 std::optional<double> OptimalMoney(const Comparison& c) {
   for (const ComparedStrategy& s : c.strategies) {
@@ -46,11 +44,11 @@ std::string Ratio(std::optional<double> ratio) {
 }
 
 TableLine Line(const Comparison& c, const ComparedStrategy& s) {
-  TableLine line{s.name, MoneyText(s.exact.money), CountText(s.exact.attempts, kDecimals),
+  TableLine line{s.name, MoneyText(s.exact.money), CountText(s.exact.attempts, kMeanDecimals),
                  Ratio(VsOptimal(c, s))};
   if (s.simulated && s.simulated->money && s.simulated->attempts) {
-    line.push_back(MoneyText(s.simulated->money->mean, kDecimals));
-    line.push_back(CountText(s.simulated->attempts->mean, kDecimals));
+    line.push_back(MoneyText(s.simulated->money->mean, kMeanDecimals));
+    line.push_back(CountText(s.simulated->attempts->mean, kMeanDecimals));
   } else if (c.trials > 0) {
     line.push_back(s.tooLong ? "(too long)" : "none");
     line.push_back("-");

@@ -13,14 +13,12 @@ using namespace lab;
 
 namespace {
 
-constexpr int kDecimals = 1;
-
 std::string MoneyCell(FigureKind kind, double value) {
   switch (kind) {
     case FigureKind::Mean:
-      return MoneyText(value, kDecimals);
+      return MoneyText(value, kMeanDecimals);
     case FigureKind::Margin:
-      return MarginText(value, kDecimals);
+      return MarginText(value, kMeanDecimals);
     case FigureKind::Whole:
       break;
   }
@@ -30,9 +28,9 @@ std::string MoneyCell(FigureKind kind, double value) {
 std::string CountCell(FigureKind kind, double value) {
   switch (kind) {
     case FigureKind::Mean:
-      return CountText(value, kDecimals);
+      return CountText(value, kMeanDecimals);
     case FigureKind::Margin:
-      return "±" + CountText(value, kDecimals);
+      return "±" + CountText(value, kMeanDecimals);
     case FigureKind::Whole:
       break;
   }

@@ -17,8 +17,6 @@ namespace {
 using lab::LabSummary;
 using lab::Summary;
 
-constexpr double kPercent = 100.0;
-
 Json SummaryJson(const std::optional<Summary>& s) {
   Json j;
   j["mean"] = s ? Json(s->mean) : Json(nullptr);

@@ -15,6 +15,12 @@ namespace korvane::report {
 // ledger's 64 bits), figures are written as a power of ten.
 inline constexpr double kPowerOfTenFrom = 1e18;
 
+// A share written as a percentage: 0.25 is "25 %".
+inline constexpr double kPercent = 100.0;
+
+// Means in every table (money, attempts) are written to one decimal.
+inline constexpr int kMeanDecimals = 1;
+
 // An amount of 两 (any finite value, negative ones with a minus sign) as a
 // player writes it, with `decimals` decimals of 两 rounded: the 亿 count in
 // digit groups, then 万, then 两, every part that is zero left out, so

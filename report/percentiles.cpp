@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "report/money_text.h"
+
 namespace korvane::report {
 
 namespace {
-constexpr double kPercent = 100.0;
 constexpr double kMedian = 0.5;
 }  // namespace
 

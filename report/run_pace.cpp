@@ -62,7 +62,6 @@ std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsed) 
 }
 
 std::string ShareLine(const std::string& what, double share, double elapsed) {
-  constexpr int kPercent = 100;
   share = std::clamp(share, 0.0, 1.0);
   std::string line = what + ": " + Bar(std::llround(kBarWidth * share)) + " " +
                      std::to_string(static_cast<int>(kPercent * share)) + " %";

@@ -14,11 +14,7 @@ namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadAll;
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 

@@ -10,7 +10,7 @@ namespace {
 const cv::Vec3b kOld(1, 2, 3);
 
 // A source whose every pixel is distinct: (row, column, 7).
-cv::Mat Gradient(int rows, int cols) {
+cv::Mat PasteGradient(int rows, int cols) {
   cv::Mat m(rows, cols, CV_8UC3);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) m.at<cv::Vec3b>(r, c) = {uchar(r), uchar(c), 7};
@@ -33,7 +33,7 @@ void ExpectPasted(const cv::Mat& dst, const cv::Mat& src, int x, int y) {
 
 TEST(PasteImageTest, IconAtLastStarPlaceWritesExactlyItsRectangle) {
   cv::Mat dst(503, 208, CV_8UC3, cv::Scalar(kOld));
-  const cv::Mat icon = Gradient(23, 23);
+  const cv::Mat icon = PasteGradient(23, 23);
   PasteImage(dst, icon, 185, 480);
   ExpectPasted(dst, icon, 185, 480);
   EXPECT_EQ(dst.at<cv::Vec3b>(502, 207), icon.at<cv::Vec3b>(22, 22));
@@ -50,7 +50,7 @@ TEST(PasteImageTest, AllBlackSourceBlackensTheWholeRectangle) {
 TEST(PasteImageTest, PaddedRowsOfBothImagesAreFollowed) {
   cv::Mat bigDst(30, 50, CV_8UC3, cv::Scalar(kOld));
   cv::Mat dst = bigDst(cv::Rect(5, 5, 20, 20));  // a view: rows 150 bytes apart
-  const cv::Mat bigSrc = Gradient(40, 40);
+  const cv::Mat bigSrc = PasteGradient(40, 40);
   const cv::Mat src = bigSrc(cv::Rect(10, 10, 7, 9));
   ASSERT_FALSE(dst.isContinuous());
   ASSERT_FALSE(src.isContinuous());
@@ -69,7 +69,7 @@ class PasteClipTest : public ::testing::TestWithParam<ClipCase> {};
 
 TEST_P(PasteClipTest, PartOutsideTheDestinationIsClipped) {
   cv::Mat dst(30, 40, CV_8UC3, cv::Scalar(kOld));
-  const cv::Mat src = Gradient(23, 23);
+  const cv::Mat src = PasteGradient(23, 23);
   PasteImage(dst, src, GetParam().x, GetParam().y);
   ExpectPasted(dst, src, GetParam().x, GetParam().y);
 }
@@ -87,7 +87,7 @@ TEST(PasteImageTest, EmptySourceTouchesNothingAndEmptyDestinationStaysEmpty) {
   PasteImage(dst, cv::Mat(), 0, 0);
   ExpectPasted(dst, cv::Mat(), 0, 0);
   cv::Mat empty;
-  PasteImage(empty, Gradient(5, 5), 0, 0);
+  PasteImage(empty, PasteGradient(5, 5), 0, 0);
   EXPECT_TRUE(empty.empty());
 }
 

@@ -61,7 +61,7 @@ void PrintTo(const BoxCall& c, std::ostream* os) {
       << ", " << c.place.height << ")";
 }
 
-class RecordingBoxes final : public StarBoxes {
+class RecordingStarBoxes final : public StarBoxes {
  public:
   void Move(int box, StarBoxPlace place) override { calls.push_back({"move", box, place}); }
   void Show(int box) override { calls.push_back({"show", box, {}}); }
@@ -125,7 +125,7 @@ class RenderTest : public ::testing::Test {
   ImageAssets assets_ = testing::SyntheticAssets();
   const cv::Mat loadedPanel_ = assets_.panel.clone();
   const cv::Mat loadedProperty_ = assets_.property.clone();
-  RecordingBoxes boxes_;
+  RecordingStarBoxes boxes_;
 };
 
 TEST_F(RenderTest, ThreeStarWeaponPanel) {
@@ -307,7 +307,7 @@ TEST_F(RenderTest, SecondCallLeavesNoTraceOfTheFirst) {
   fewer.open[5] = 1;
   Render(fewer);
   ImageAssets fresh = testing::SyntheticAssets();
-  RecordingBoxes freshBoxes;
+  RecordingStarBoxes freshBoxes;
   RenderWeaponImages(fewer, fresh, freshBoxes);
   ExpectSameImage(assets_.panel, fresh.panel);
   ExpectSameImage(assets_.property, fresh.property);

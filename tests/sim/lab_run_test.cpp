@@ -11,16 +11,18 @@
 
 #include "sim/compare_run.h"
 #include "tests/support/scratch_cache_home.h"
+#include "tests/support/goals.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadAll;
 using Json = nlohmann::json;
 
 constexpr lab::Goal kGold1{lab::Goal::Kind::GoldStars, 1};
-constexpr lab::Goal kSilver2{lab::Goal::Kind::SilverStars, 2};
+using testing::kSilver2;
 
 struct Ran {
   ExitStatus status;
@@ -41,11 +43,6 @@ LabRequest Request(lab::Goal goal, std::int64_t trials) {
   r.seed = 3;
   r.json = true;
   return r;
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(LabRunTest, ExactFiguresBesideTheSimulatedOnes) {

@@ -20,20 +20,17 @@
 #include "sim/compare_run.h"
 #include "sim/lab_run.h"
 #include "tests/support/scratch_cache_home.h"
+#include "tests/support/goals.h"
 #include "tests/support/scratch_dir.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadAll;
 using Json = nlohmann::json;
 
-constexpr lab::Goal kSilver2{lab::Goal::Kind::SilverStars, 2};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::kSilver2;
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

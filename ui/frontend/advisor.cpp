@@ -8,8 +8,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int kPercent = 100;
-
 // The plan's advice for the weapon, or for a fresh weapon before the roll,
 // with the clicks that tick the advised boxes.
 void DescribePlan(const lab::OptimalPlan& plan, const DialogHandlers& handlers,
@@ -145,7 +143,7 @@ AdvisorPanel Advisor::Panel(const DialogHandlers& handlers, const DialogView& vi
       break;
     case PlanSolver::Phase::Solving:
       panel.solving = true;
-      panel.percent = static_cast<int>(status.share * kPercent);
+      panel.percent = static_cast<int>(status.share * report::kPercent);
       panel.status = std::string(kSolvingText) + "第" + std::to_string(status.round) + "轮";
       break;
     case PlanSolver::Phase::Ready:

@@ -147,10 +147,10 @@ std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t bu
 }
 
 std::string ChanceText(double chance) {
-  constexpr double kPercent = 100, kLeast = 0.00005;  // what two decimals show
+  constexpr double kLeast = 0.00005;  // what two decimals show
   if (chance < 1 && chance >= 1 - kLeast) return "> 99.99 %";
   if (chance > 0 && chance < kLeast) return "< 0.01 %";
-  return Printed("%.2f %%", kPercent * chance);
+  return Printed("%.2f %%", report::kPercent * chance);
 }
 
 std::string OutOfReachWarning(const lab::Cost& expected) {

@@ -13,6 +13,7 @@
 #include "tests/ui/frontend/fake_view.h"
 
 #include "tests/support/held_weapon.h"
+#include "tests/support/goals.h"
 
 namespace korvane {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using lab::Goal;
 using G = StarGrade;
 
-const Goal kSilver2{Goal::Kind::SilverStars, 2};
+using testing::kSilver2;
 constexpr int kMostCommands = 300;
 
 using fixtures::Holding;

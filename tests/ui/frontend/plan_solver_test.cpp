@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/scratch_cache_home.h"
+#include "tests/support/goals.h"
 
 namespace korvane {
 namespace {
@@ -22,7 +23,7 @@ using lab::Goal;
 using Phase = PlanSolver::Phase;
 
 const Goal kSilver1{Goal::Kind::SilverStars, 1};
-const Goal kSilver2{Goal::Kind::SilverStars, 2};
+using testing::kSilver2;
 const Goal kGold1{Goal::Kind::GoldStars, 1};
 
 // A solve that never finishes on its own: it reports round 2 at a quarter,

@@ -30,20 +30,21 @@
 #include "ui/qt/advisor_placement.h"
 #include "ui/qt/dialog_template.h"
 #include "ui/qt/korvane_dlg.h"
+#include "tests/support/goals.h"
 
 namespace korvane {
 namespace {
 
 using lab::Goal;
 
-constexpr std::uint32_t kSomeSecond = 1700000000u;
+constexpr std::uint32_t kSearchFrom = 1700000000u;
 constexpr int kSolveTimeoutMs = 120000;  // generous: the sanitizer build is slow
 const Goal kSilver1{Goal::Kind::SilverStars, 1};
-const Goal kSilver2{Goal::Kind::SilverStars, 2};
+using testing::kSilver2;
 const Goal kGold4{Goal::Kind::GoldStars, 4};
 
 // Shows the boxes of the held stars in a column, as composing does.
-class FakePictures final : public WeaponPictures {
+class ColumnPictures final : public WeaponPictures {
  public:
   void Load(DialogView&) override {}
   void Compose(const WeaponState& state, DialogView& view) override {
@@ -55,10 +56,10 @@ class FakePictures final : public WeaponPictures {
   void Present(DialogView&) override {}
 };
 
-// The first second from kSomeSecond whose weapon's first `stars` stars hold
+// The first second from kSearchFrom whose weapon's first `stars` stars hold
 // exactly one Silver-or-Gold star, drawn as the dialog draws them.
 std::uint32_t SecondWithOneSilverIn(int stars) {
-  for (std::uint32_t second = kSomeSecond;; ++second) {
+  for (std::uint32_t second = kSearchFrom;; ++second) {
     WeaponState weapon;
     Lcg rng(second);
     RollNewWeapon(weapon, rng);
@@ -123,11 +124,11 @@ class AdvisorDlgTest : public ::testing::Test {
     return ticked;
   }
 
-  FakePictures pictures;
+  ColumnPictures pictures;
   std::unique_ptr<CKorvaneDlg> dialog;
   std::unique_ptr<AdvisorLink> link;  // goes before the dialog
   std::vector<std::string> messages;
-  std::uint32_t now = kSomeSecond;
+  std::uint32_t now = kSearchFrom;
 };
 
 TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogAsItIs) {

@@ -25,7 +25,7 @@ struct PlacementCase {
   Side side;
 };
 
-class AdvisorPlacementTest : public testing::TestWithParam<PlacementCase> {};
+class AdvisorPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(AdvisorPlacementTest, OpensBesideWhereThereIsRoomAndAlwaysWhollyOnScreen) {
   const PlacementCase& c = GetParam();
@@ -51,7 +51,7 @@ TEST_P(AdvisorPlacementTest, OpensBesideWhereThereIsRoomAndAlwaysWhollyOnScreen)
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, AdvisorPlacementTest,
-    testing::Values(
+    ::testing::Values(
         PlacementCase{"wide_screen_dialog_at_left", QRect(0, 0, 1920, 1040), {40, 40}, Side::Right},
         PlacementCase{"wide_screen_dialog_at_right", QRect(0, 0, 1920, 1040), {1000, 40}, Side::Left},
         PlacementCase{"wide_screen_dialog_centred", QRect(0, 0, 1920, 1040), {531, 167}, Side::Right},
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"second_screen_left_of_the_first", QRect(-1366, 0, 1366, 768), {-857, 0},
                       Side::Left},
         PlacementCase{"narrower_than_the_advisor", QRect(0, 0, 400, 300), {0, 0}, Side::Over}),
-    [](const testing::TestParamInfo<PlacementCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<PlacementCase>& param) { return std::string(param.param.name); });
 
 struct KeepCase {
   const char* name;
@@ -78,7 +78,7 @@ struct KeepCase {
   QRect expected;
 };
 
-class KeepOnScreenTest : public testing::TestWithParam<KeepCase> {};
+class KeepOnScreenTest : public ::testing::TestWithParam<KeepCase> {};
 
 TEST_P(KeepOnScreenTest, MovesAsLittleAsNeeded) {
   const QRect screen(0, 0, 1366, 768);
@@ -87,14 +87,14 @@ TEST_P(KeepOnScreenTest, MovesAsLittleAsNeeded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, KeepOnScreenTest,
-    testing::Values(KeepCase{"inside_stays", QRect(100, 50, 428, 705), QRect(100, 50, 428, 705)},
+    ::testing::Values(KeepCase{"inside_stays", QRect(100, 50, 428, 705), QRect(100, 50, 428, 705)},
                     KeepCase{"off_the_right", QRect(1200, 0, 428, 705), QRect(938, 0, 428, 705)},
                     KeepCase{"off_the_left_and_top", QRect(-50, -20, 428, 705),
                              QRect(0, 0, 428, 705)},
                     KeepCase{"off_the_bottom", QRect(10, 300, 428, 705), QRect(10, 63, 428, 705)},
                     KeepCase{"taller_than_the_screen", QRect(10, 300, 428, 900),
                              QRect(10, 0, 428, 768)}),
-    [](const testing::TestParamInfo<KeepCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<KeepCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace korvane

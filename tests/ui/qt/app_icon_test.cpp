@@ -5,7 +5,7 @@
 namespace korvane {
 namespace {
 
-class AppIconTest : public testing::TestWithParam<int> {};
+class AppIconTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(AppIconTest, GoldStarOnADarkBadgeWithTransparentCorners) {
   const int size = GetParam();
@@ -23,7 +23,7 @@ TEST_P(AppIconTest, GoldStarOnADarkBadgeWithTransparentCorners) {
   EXPECT_LT(qGray(badge), 90);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AppIconTest, testing::Values(16, 32, 48, 128));
+INSTANTIATE_TEST_SUITE_P(Sizes, AppIconTest, ::testing::Values(16, 32, 48, 128));
 
 TEST(AppIconTest, OffersEverySizeFromSixteenToOneHundredTwentyEight) {
   const QList<QSize> sizes = MakeAppIcon().availableSizes();

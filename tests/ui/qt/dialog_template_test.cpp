@@ -14,7 +14,7 @@ void PrintTo(const UnitsCase& c, std::ostream* os) {
   *os << c.x << "," << c.y << " " << c.width << "x" << c.height;
 }
 
-class DialogUnitsTest : public testing::TestWithParam<UnitsCase> {};
+class DialogUnitsTest : public ::testing::TestWithParam<UnitsCase> {};
 
 TEST_P(DialogUnitsTest, ConvertsWithTheNinePointFontBaseUnits) {
   const UnitsCase& c = GetParam();
@@ -23,7 +23,7 @@ TEST_P(DialogUnitsTest, ConvertsWithTheNinePointFontBaseUnits) {
 
 // x * 1.75 and y * 1.875, each edge rounded to the nearest pixel.
 INSTANTIATE_TEST_SUITE_P(Controls, DialogUnitsTest,
-                         testing::Values(UnitsCase{0, 0, 485, 358, QRect(0, 0, 849, 671)},
+                         ::testing::Values(UnitsCase{0, 0, 485, 358, QRect(0, 0, 849, 671)},
                                          UnitsCase{368, 38, 76, 38, QRect(644, 71, 133, 72)},
                                          UnitsCase{366, 206, 93, 23, QRect(641, 386, 162, 43)},
                                          UnitsCase{374, 280, 74, 30, QRect(655, 525, 129, 56)},

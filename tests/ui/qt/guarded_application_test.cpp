@@ -16,7 +16,7 @@
 namespace korvane {
 namespace {
 
-class GuardedApplicationTest : public testing::Test {
+class GuardedApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(GuardedApplication::Instance(), nullptr) << "the test main makes one";

@@ -52,7 +52,7 @@ class FakePictures final : public WeaponPictures {
   int starLevel = 0;
 };
 
-class KorvaneDlgTest : public testing::Test {
+class KorvaneDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dialog = std::make_unique<CKorvaneDlg>(pictures);
@@ -246,7 +246,7 @@ class QtDialogDriver final : public scenarios::DialogDriver {
 };
 
 class DialogScenarioTest : public KorvaneDlgTest,
-                           public testing::WithParamInterface<scenarios::Scenario> {};
+                           public ::testing::WithParamInterface<scenarios::Scenario> {};
 
 TEST_P(DialogScenarioTest, EveryStepLeavesWhatTheTableSays) {
   QtDialogDriver driver(*dialog, messages, now);
@@ -254,7 +254,7 @@ TEST_P(DialogScenarioTest, EveryStepLeavesWhatTheTableSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, DialogScenarioTest,
-                         testing::ValuesIn(scenarios::DialogScenarios()), scenarios::ScenarioName);
+                         ::testing::ValuesIn(scenarios::DialogScenarios()), scenarios::ScenarioName);
 
 TEST_F(KorvaneDlgTest, EnterInTheMoneyBoxNeitherClosesNorComplains) {
   RollAndEnhance(1);
@@ -286,7 +286,7 @@ struct EighthStarCase {
 void PrintTo(const EighthStarCase& c, std::ostream* os) { *os << c.name; }
 
 class EighthStarKeysTest : public KorvaneDlgTest,
-                           public testing::WithParamInterface<EighthStarCase> {
+                           public ::testing::WithParamInterface<EighthStarCase> {
  protected:
   // Keys go where the application sends them: to the focus widget.
   static void Press(Qt::Key key) {
@@ -339,10 +339,10 @@ TEST_P(EighthStarKeysTest, SpaceAndEnterChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EighthStarKeysTest,
-    testing::Values(EighthStarCase{"ClickedEightTimes", false, false},
+    ::testing::Values(EighthStarCase{"ClickedEightTimes", false, false},
                     EighthStarCase{"PressedEightTimes", true, false},
                     EighthStarCase{"ClickedThenWindowActivatedAgain", false, true}),
-    [](const testing::TestParamInfo<EighthStarCase>& c) { return c.param.name; });
+    [](const ::testing::TestParamInfo<EighthStarCase>& c) { return c.param.name; });
 
 TEST_F(KorvaneDlgTest, TabWalksTheEnabledButtonsAndTheMoneyBoxButNoStarBox) {
   dialog->activateWindow();

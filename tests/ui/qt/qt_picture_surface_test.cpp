@@ -26,7 +26,7 @@ struct Block {
   BgrImageView pixels;
 };
 
-class QtPictureSurfaceTest : public testing::Test {
+class QtPictureSurfaceTest : public ::testing::Test {
  protected:
   QWidget parent;
   QtPictureSurface surface{parent, QSize(60, 40)};

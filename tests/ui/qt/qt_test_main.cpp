@@ -7,7 +7,7 @@
 #include "ui/qt/korvane_app.h"
 
 int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests, as CTest does at build time, needs no display.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   korvane::GuardedApplication app(argc, argv);

@@ -20,7 +20,7 @@ struct OptionsCase {
   const char* advisor;
 };
 
-class WindowOptionsTest : public testing::TestWithParam<OptionsCase> {};
+class WindowOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
 
 TEST_P(WindowOptionsTest, ReadsTheCommandLine) {
   const OptionsCase& c = GetParam();
@@ -35,7 +35,7 @@ TEST_P(WindowOptionsTest, ReadsTheCommandLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, WindowOptionsTest,
-    testing::Values(
+    ::testing::Values(
         OptionsCase{"nothing_opens_the_window", {}, Action::Run, "", "", ""},
         OptionsCase{"help", {"--help"}, Action::Help, "", "", ""},
         OptionsCase{"short_help", {"-h"}, Action::Help, "", "", ""},
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"missing_file", {"--demo-screenshot"}, Action::UsageError, "", "", ""},
         OptionsCase{"advisor_without_demo", {"--advisor-screenshot", "b.png"}, Action::UsageError,
                     "--advisor-screenshot needs --demo-screenshot", "", ""}),
-    [](const testing::TestParamInfo<OptionsCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<OptionsCase>& param) { return std::string(param.param.name); });
 
 TEST(WindowHelpTest, NamesEveryOptionAndTheVersionNamesTheProgram) {
   const QString help = WindowHelpText();
