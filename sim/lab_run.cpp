@@ -90,22 +90,19 @@ std::optional<std::string> WriteCsv(const LabRequest& o, const std::vector<Trial
   return std::nullopt;
 }
 
-// How far the exact curve goes: across the weapons' bars and the budget, and
-// at least until nearly every weapon has reached the goal, where known.
-double ChartRight(const report::CostChartData& chart, const PaidDistribution& money) {
+// The chart's right edge before the exact curve: past the weapons' bars and
+// the budget.
+double ChartRight(const report::CostChartData& chart) {
   double right = chart.budget ? static_cast<double>(*chart.budget) : 0.0;
   if (!chart.histogram.counts.empty()) right = std::max(right, chart.histogram.edges.back());
-  const auto nearlyAll = money.Percentile(kExactCurveEnd);
-  if (nearlyAll) return std::max(right, *nearlyAll);
-  // Not worked out that far: to where it was.
-  return std::max(right, static_cast<double>(money.ByTick().size()) * money.Unit());
+  return right;
 }
 
 report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run,
                                 const LabSummary& summary, const ExactDistributions* dists) {
   report::CostChartData chart{MoneyHistogram(run.records, kHistogramBins), summary.trials, o.budget, {}};
   if (!dists) return chart;
-  for (const auto& [money, chance] : CumulativeMoney(dists->money, ChartRight(chart, dists->money), kExactCurvePoints))
+  for (const auto& [money, chance] : CumulativeMoney(dists->money, ExactCurveRight(ChartRight(chart), dists->money), kExactCurvePoints))
     chart.exact.push_back({money, chance});
   chart.exactComplete = dists->money.Complete();
   return chart;
@@ -192,6 +189,13 @@ ExitStatus Report(const LabRequest& o, Finished f, const LabStreams& io) {
 }
 
 }  // namespace
+
+double ExactCurveRight(double least, const lab::PaidDistribution& money) {
+  if (money.Complete()) {
+    if (const auto nearlyAll = money.Percentile(kExactCurveEnd)) return std::max(least, *nearlyAll);
+  }
+  return std::max(least, static_cast<double>(money.ByTick().size()) * money.Unit());
+}
 
 std::optional<std::string> LabRefusal(const LabRequest& o) {
   if ((o.exact || o.keep == kOptimalName) && !DependsOnGradesOnly(o.goal)) {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "lab/distribution.h"
 #include "lab/goal.h"
 #include "lab/plan_cache.h"
 #include "sim/exit_status.h"
@@ -47,6 +48,12 @@ lab::PlanCacheOptions PlanCacheFor(bool noCache, std::ostream& err, const std::s
 
 // Why the lab refuses these options together; nothing when it takes them.
 std::optional<std::string> LabRefusal(const LabRequest& request);
+
+// How far a chart's exact curve goes: at least to `least` (past the weapons'
+// bars and the budget); for a distribution known at every amount, on until
+// all but one weapon in a hundred have reached the goal; otherwise as far as
+// it was worked out, so that its legend tells how far that is.
+double ExactCurveRight(double least, const lab::PaidDistribution& money);
 
 // Runs the request: refused options and a run that would take more than an
 // hour (unless forced) end in Usage, writing nothing. Output files are
