@@ -125,6 +125,15 @@ std::optional<double> PaidDistribution::KnownWithin(double amount) const {
   if (Complete() || amount <= static_cast<double>(known_ - 1) * unit_) return Within(amount);
   return std::nullopt;
 }
+
+ChanceRange PaidDistribution::WithinRange(double amount) const {
+  if (const auto known = KnownWithin(amount)) return {*known, *known};
+  // The unresolved mass reaches the goal after the last tick carried, if
+  // ever: later than the chance already counted, perhaps within `amount`.
+  const double low = Within(amount);
+  return {low, std::min(1.0, low + unresolved_)};
+}
+
 std::optional<double> PaidDistribution::Percentile(double q) const {
   const std::int64_t known = Complete() ? Ticks() : std::min(known_, Ticks());
   if (auto tick = FirstReaching(through_, 0, known, q)) return static_cast<double>(*tick) * unit_;

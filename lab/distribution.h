@@ -39,6 +39,12 @@ struct RepeatingTail {
   double ratio = 0;  // below 1
 };
 
+// A chance known to lie between two values, equal where it is known exactly.
+struct ChanceRange {
+  double low = 0;
+  double high = 0;
+};
+
 class PaidDistribution {
  public:
   // `byTick` holds the chance of reaching the goal at each tick, known in
@@ -54,6 +60,11 @@ class PaidDistribution {
   // Within(amount) where the mass was carried that far (or all of it
   // resolved); nothing beyond.
   std::optional<double> KnownWithin(double amount) const;
+  // The chance of reaching the goal within `amount` as far as it is known:
+  // KnownWithin(amount) exactly where there is one; beyond, at least the
+  // chance that had reached the goal by then, and at most that and all of
+  // the mass still unresolved.
+  ChanceRange WithinRange(double amount) const;
   // The smallest amount v with a chance of at least q of reaching the goal
   // within v; nothing when the carried mass does not reach q.
   std::optional<double> Percentile(double q) const;

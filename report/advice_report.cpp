@@ -50,7 +50,9 @@ Json AdviceJson(const lab::Goal& goal, const WeaponState& weapon, const lab::Adv
 void AddRisk(Json& advice, const lab::ExactDistributions& still, std::optional<std::int64_t> budget) {
   advice["percentiles"] = {{"money", PercentilesJson(still.money)},
                            {"attempts", PercentilesJson(still.attempts)}};
-  if (budget) advice["withinBudget"] = OrNull(still.money.KnownWithin(static_cast<double>(*budget)));
+  if (!budget) return;
+  advice["withinBudget"] = OrNull(still.money.KnownWithin(static_cast<double>(*budget)));
+  advice["withinBudgetRange"] = ChanceRangeJson(still.money.WithinRange(static_cast<double>(*budget)));
 }
 
 }  // namespace korvane::report

@@ -20,7 +20,9 @@ Json AdviceJson(const lab::Goal& goal, const WeaponState& weapon, const lab::Adv
 
 // Adds what is still to pay under best play from here to an advice object:
 // percentiles {money {p50 … p99}, attempts {…}} and, with a budget,
-// withinBudget: the exact chance of reaching the goal paying at most it.
+// withinBudget: the exact chance of reaching the goal paying at most it
+// (null where not worked out that far), and withinBudgetRange {low, high}:
+// the ends it lies between.
 void AddRisk(Json& advice, const lab::ExactDistributions& still, std::optional<std::int64_t> budget);
 
 }  // namespace korvane::report

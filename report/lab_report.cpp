@@ -39,7 +39,11 @@ Json ExactJson(const LabRun& run) {
   if (!d) return j;
   j["moneyRelativeError"] = lab::kMoneyTickError;
   j["percentiles"] = {{"money", PercentilesJson(d->money)}, {"attempts", PercentilesJson(d->attempts)}};
-  if (run.budget) j["withinBudget"] = OrNull(d->money.KnownWithin(static_cast<double>(*run.budget)));
+  if (run.budget) {
+    const double budget = static_cast<double>(*run.budget);
+    j["withinBudget"] = OrNull(d->money.KnownWithin(budget));
+    j["withinBudgetRange"] = ChanceRangeJson(d->money.WithinRange(budget));
+  }
   if (run.chance)
     j["budgetForChance"] = {{"chance", *run.chance}, {"money", Rounded(d->money.Percentile(*run.chance))}};
   return j;
@@ -67,14 +71,22 @@ void OutcomeLines(std::ostream& out, const LabRun& run) {
   }
 }
 
+// A chance as far as it is known: itself, or the two ends it lies between
+// where it was not worked out that far.
+std::string RangeText(const lab::ChanceRange& range) {
+  const std::string low = Percent(range.low), high = Percent(range.high);
+  if (low == high) return low;
+  return "between " + low + " and " + high + " (not worked out that far)";
+}
+
 // The chances the run asked about, from the exact money distribution.
 void ExactChanceLines(std::ostream& out, const LabRun& run) {
   const lab::PaidDistribution& money = run.distributions->money;
   const char* beyond = "beyond what was worked out";
   if (run.budget) {
-    const auto within = money.KnownWithin(static_cast<double>(*run.budget));
+    const lab::ChanceRange within = money.WithinRange(static_cast<double>(*run.budget));
     out << "exact chance of reaching the goal within " << MoneyText(static_cast<double>(*run.budget))
-        << ": " << (within ? Percent(*within) : beyond) << '\n';
+        << ": " << RangeText(within) << '\n';
   }
   if (run.chance) {
     const auto budget = money.Percentile(*run.chance);
@@ -100,6 +112,10 @@ void HeaderLines(std::ostream& out, const LabRun& run) {
 }
 
 }  // namespace
+
+Json ChanceRangeJson(const lab::ChanceRange& range) {
+  return {{"low", range.low}, {"high", range.high}};
+}
 
 Json PercentilesJson(const lab::PaidDistribution& d) {
   Json j;

@@ -38,7 +38,8 @@ struct LabRun {
 // successRate, successRateCi95, money, attempts, reverts (each mean, ci95,
 // p50 … p99, max; null when no weapon reached the goal) and, when asked
 // for, exact (money, attempts, reverts, moneyRelativeError, percentiles,
-// withinBudget, budgetForChance).
+// withinBudget (null where not worked out exactly), withinBudgetRange,
+// budgetForChance).
 Json LabJson(const LabRun& run);
 
 // The text report: what was run, how many weapons reached the goal, the
@@ -50,6 +51,10 @@ std::string LabText(const LabRun& run);
 // cap), money, attempts, reverts; after a header line.
 void WriteTrialsCsv(std::ostream& csv, std::uint64_t seed,
                     const std::vector<lab::TrialRecord>& records);
+
+// The chance of reaching the goal within a budget as far as it is known:
+// {low, high}, equal where it was worked out exactly.
+Json ChanceRangeJson(const lab::ChanceRange& range);
 
 // The exact percentiles of one distribution: {p50, p75, p90, p95, p99}, each a
 // whole amount or null beyond what was worked out.

@@ -250,6 +250,19 @@ TEST_P(CutShortTest, ConservesProbability) {
   EXPECT_NEAR(resolved(cut) + cut.Unresolved(), 1.0, 1e-12);
   EXPECT_NEAR(resolved(full), 1.0, 1e-12);
   EXPECT_NEAR(cut.Unresolved(), resolved(full) - resolved(cut), 1e-12);
+  // Everywhere, the chance carried to the end lies within the range the cut
+  // one gives, which is the chance itself where the cut one knows it.
+  const double last = static_cast<double>(full.ByTick().size()) * full.Unit();
+  for (double amount = 0; amount <= last; amount += last / 97) {
+    const ChanceRange range = cut.WithinRange(amount);
+    const double chance = full.Within(amount);
+    EXPECT_LE(range.low, chance + 1e-12) << amount;
+    EXPECT_GE(range.high, chance - 1e-12) << amount;
+    if (cut.KnownWithin(amount)) {
+      EXPECT_EQ(range.low, range.high) << amount;
+    }
+  }
+  EXPECT_NEAR(cut.WithinRange(2 * last).high, 1.0, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(

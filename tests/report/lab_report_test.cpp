@@ -86,6 +86,41 @@ TEST(LabReportTest, ExactFiguresAloneWhenNothingWasSimulated) {
   }
 }
 
+struct BudgetChanceCase {
+  const char* name;
+  double unresolved;  // of a distribution carried for five ticks of 1万两
+  std::int64_t budget;
+  const char* text;
+  Json within;
+  Json range;
+};
+
+// The exact chance within a budget where the money was worked out that far,
+// and the two ends it lies between where it was not.
+TEST(LabReportTest, TheChanceWithinABudgetAsFarAsItIsKnown) {
+  const std::vector<BudgetChanceCase> cases{
+      {"worked_out", 0, 30'000, "within 3万两: 75.000 %", 0.75, {{"low", 0.75}, {"high", 0.75}}},
+      {"cut_short_before_it", 0.25, 30'000, "within 3万两: 75.000 %", 0.75, {{"low", 0.75}, {"high", 0.75}}},
+      {"cut_short_beyond_it", 0.25, 90'000,
+       "within 9万两: between 75.000 % and 100.000 % (not worked out that far)", nullptr,
+       {{"low", 0.75}, {"high", 1.0}}},
+  };
+  for (const BudgetChanceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<double> byTick{0, 0.25, 0.25, 0.25, 0.25 - c.unresolved};
+    const lab::ExactDistributions d{lab::PaidDistribution(1, byTick, 5, c.unresolved),
+                                    lab::PaidDistribution(10'000, byTick, 5, c.unresolved)};
+    LabRun run = RunOf({});
+    run.exact = lab::Cost{40'000, 4, 1};
+    run.distributions = &d;
+    run.budget = c.budget;
+    EXPECT_NE(LabText(run).find(c.text), std::string::npos) << LabText(run);
+    const Json exact = LabJson(run)["exact"];
+    EXPECT_EQ(exact["withinBudget"], c.within);
+    EXPECT_EQ(exact["withinBudgetRange"], c.range);
+  }
+}
+
 TEST(LabReportTest, CsvHasARowPerFinishedWeaponOnly) {
   std::vector<lab::TrialRecord> records(3);
   records[0] = lab::TrialRecord({E::Reached, 5491, 1, 0});

@@ -142,8 +142,12 @@ std::string StillToPayText(const lab::PaidDistribution& money) {
 }
 
 std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t budget) {
-  const std::optional<double> chance = money.KnownWithin(static_cast<double>(budget));
-  return std::string("在这个预算内达成目标的概率：") + (chance ? ChanceText(*chance) : kNotWorkedOutText);
+  const lab::ChanceRange chance = money.WithinRange(static_cast<double>(budget));
+  const std::string low = ChanceText(chance.low);
+  // Not worked out that far: what had reached the goal by then, at least
+  // ("> 99.99 %" says so itself).
+  const bool known = low == ChanceText(chance.high) || low.starts_with('>');
+  return std::string("在这个预算内达成目标的概率：") + (known ? low : "至少" + low);
 }
 
 std::string ChanceText(double chance) {

@@ -97,7 +97,8 @@ inline constexpr const char* kBadBudgetText = "看不懂这个预算：请写成
 std::string StillToPayText(const lab::PaidDistribution& money);
 
 // "在这个预算内达成目标的概率：73.52 %": the exact chance of reaching the goal
-// paying at most `budget` more.
+// paying at most `budget` more; "…：至少99.31 %" where the money was not
+// worked out that far and the chance could be more.
 std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t budget);
 
 // A chance as a percentage with two decimals; a chance short of certain (or

@@ -12,14 +12,14 @@ StillToPay::Key StillToPay::KeyOf(const StillToPayQuestion& question) {
   return {question.goal, question.luck, lab::MixIndex(question.held), amount};
 }
 
-// An answer carried for another budget still serves where it reaches this one.
+// An answer carried for another budget serves this one too: how far the mass
+// is carried does not depend on the budget.
 StillToPay::Answer StillToPay::Lookup(const StillToPayQuestion& question) const {
   const Key key = KeyOf(question);
   if (answered_) {
     const Key& a = *answered_;
     const bool sameWeapon = a.goal == key.goal && a.luck == key.luck && a.held == key.held;
-    const bool reaches = answer_.money && (!question.budget || answer_.money->KnownWithin(key.amount).has_value());
-    if (sameWeapon && (reaches || a.amount == key.amount)) return answer_;
+    if (sameWeapon && (answer_.money || a.amount == key.amount)) return answer_;
   }
   if (asked_ == key) return {Phase::Working, nullptr, {}};
   return {};

@@ -3,8 +3,9 @@
 // What is still to pay from the dialog's weapon under a plan's best play: the
 // exact distribution of the money, worked out on the plan solver's thread
 // after every move so a window never waits on it. One question is asked at a
-// time; an answer to an older one (another weapon, goal or budget) is never
-// handed out for the current one.
+// time; an answer to an older one (another weapon or goal) is never handed
+// out for the current one, while one for another budget serves it: the mass
+// is carried as far whatever the budget.
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@
 namespace korvane {
 
 // From a weapon at `luck` holding `held`, under `plan`'s best policy for
-// `goal`: what is still to pay, carried far enough to answer `budget`.
+// `goal`: what is still to pay, and the chance of paying at most `budget`.
 struct StillToPayQuestion {
   lab::Goal goal;
   std::shared_ptr<const lab::OptimalPlan> plan;

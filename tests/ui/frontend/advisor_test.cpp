@@ -373,6 +373,7 @@ TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
       EXPECT_EQ(panel.withinBudget, "在这个预算内达成目标的概率：" + ChanceText(chance));
     }
   }
+  EXPECT_EQ(advisor.Risk().WorkStarted(), 1) << "one carry serves every budget";
 }
 
 TEST_F(AdvisorTest, ABudgetThatDoesNotReadSaysSoAndAsksNothing) {

@@ -128,6 +128,30 @@ TEST(ChanceTextTest, TwoDecimalsThatNeverRoundToCertaintyOrNone) {
   }
 }
 
+struct WithinBudgetCase {
+  const char* name;
+  std::vector<double> byTick;  // of 1万两 each, all known
+  double unresolved;
+  std::int64_t budget;
+  const char* text;
+};
+
+// Beyond where the money was worked out, the chance had reached at least
+// what had arrived by then.
+TEST(WithinBudgetTextTest, ExactOrAtLeastWhatWasWorkedOut) {
+  const std::vector<WithinBudgetCase> cases{
+      {"worked_out", {0.25, 0.5, 0.25}, 0, 15'000, "在这个预算内达成目标的概率：75.00 %"},
+      {"cut_short_before_the_budget", {0.25, 0.5}, 0.25, 90'000, "在这个预算内达成目标的概率：至少75.00 %"},
+      {"cut_short_after_the_budget", {0.25, 0.5}, 0.25, 5'000, "在这个预算内达成目标的概率：25.00 %"},
+      {"cut_short_but_all_but_certain", {0.99999}, 0.00001, 90'000, "在这个预算内达成目标的概率：> 99.99 %"},
+  };
+  for (const WithinBudgetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const lab::PaidDistribution money(10'000, c.byTick, static_cast<std::int64_t>(c.byTick.size()), c.unresolved);
+    EXPECT_EQ(WithinBudgetText(money, c.budget), c.text);
+  }
+}
+
 TEST(OutOfReachWarningTest, SaysHowLongTheAttemptsTakeOnceTheLabCallsItOutOfReach) {
   EXPECT_EQ(OutOfReachWarning({0, 0, 0}), "");
   EXPECT_EQ(OutOfReachWarning({lab::kOutOfReachMoney, 3.6e7, 1e7}), "") << "not beyond it";
