@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -81,9 +83,19 @@ INSTANTIATE_TEST_SUITE_P(Goals, DistributionMeanTest,
                            return name;
                          });
 
+// Weapons per case: KORVANE_AGREEMENT_WEAPONS when set (the long run takes a
+// million), else enough for a quick suite.
+std::int64_t AgreementWeapons() {
+  constexpr std::int64_t kQuick = 36000;
+  const char* asked = std::getenv("KORVANE_AGREEMENT_WEAPONS");
+  return asked ? std::max<std::int64_t>(std::atoll(asked), 1) : kQuick;
+}
+
 // The weapons' own percentiles sit where the exact cumulative chance says
 // they should, within test_support::kStandardErrors binomial standard errors
-// at any run seed: the repeating tails and the merged states included.
+// at any run seed: the repeating tails and the merged states included. Where
+// the carry stopped short, the chance is only known to lie in a range, and
+// the range must hold the sample's.
 class PercentilesAgreeTest : public ::testing::TestWithParam<MeanCase> {};
 
 TEST_P(PercentilesAgreeTest, WithMonteCarlo) {
@@ -93,32 +105,33 @@ TEST_P(PercentilesAgreeTest, WithMonteCarlo) {
   Strategy s;
   s.goal = *ParseGoal(GetParam().goal);
   s.policy = std::make_shared<const Policy>(PolicyFor(GetParam().goal, GetParam().keep));
-  constexpr std::int64_t kTrials = 36000;
+  const std::int64_t trials = AgreementWeapons();
   std::vector<std::int64_t> money, attempts;
-  for (const TrialResult& r : RunTrials(s, 77, kTrials, 2)) {
+  for (const TrialResult& r : RunTrials(s, 77, trials, 2)) {
     money.push_back(r.money);
     attempts.push_back(r.attempts);
   }
   std::sort(money.begin(), money.end());
   std::sort(attempts.begin(), attempts.end());
   const ExactDistributions exact = DistributionsOf(s.goal, *s.policy, kToTheEnd);
-  ASSERT_TRUE(exact.money.Complete());
-  for (double q : {0.5, 0.75, 0.9, 0.95, 0.99}) {
-    const auto rank = static_cast<std::size_t>(std::ceil(q * kTrials)) - 1;
-    const double band = test_support::kStandardErrors * std::sqrt(q * (1 - q) / kTrials);
+  for (double q : kReportedPercentiles) {
+    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(trials))) - 1;
+    const double band = test_support::kStandardErrors * std::sqrt(q * (1 - q) / static_cast<double>(trials));
     // At the sample's q-th value the exact chance is at least about q, and
     // just below it at most about q.
-    EXPECT_GE(exact.attempts.Within(static_cast<double>(attempts[rank])), q - band) << q;
-    EXPECT_LE(exact.attempts.Within(static_cast<double>(attempts[rank]) - 1), q + band) << q;
-    EXPECT_GE(exact.money.Within(static_cast<double>(money[rank]) * (1 + kMoneyTickError)), q - band) << q;
-    EXPECT_LE(exact.money.Within(static_cast<double>(money[rank]) * (1 - kMoneyTickError) - 1), q + band) << q;
+    EXPECT_GE(exact.attempts.WithinRange(static_cast<double>(attempts[rank])).high, q - band) << q;
+    EXPECT_LE(exact.attempts.WithinRange(static_cast<double>(attempts[rank]) - 1).low, q + band) << q;
+    EXPECT_GE(exact.money.WithinRange(static_cast<double>(money[rank]) * (1 + kMoneyTickError)).high, q - band) << q;
+    EXPECT_LE(exact.money.WithinRange(static_cast<double>(money[rank]) * (1 - kMoneyTickError) - 1).low, q + band) << q;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, PercentilesAgreeTest,
                          ::testing::Values(MeanCase{"silver:3", "optimal"}, MeanCase{"silver:4", "optimal"},
                                            MeanCase{"gold:2", "gold"}, MeanCase{"gold:2", "optimal"},
-                                           MeanCase{"gold:3", "optimal"}),
+                                           MeanCase{"gold:3", "optimal"},
+                                           // Carried only part of the way.
+                                           MeanCase{"gold:3", "gold"}, MeanCase{"silver:4", "gold"}),
                          [](const auto& test) {
                            std::string name = test.param.goal + "_" + test.param.keep;
                            std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
