@@ -121,8 +121,12 @@ double PaidDistribution::Within(double amount) const {
   return ThroughTick(tick);
 }
 
+double PaidDistribution::KnownUpTo() const {
+  return Complete() ? std::numeric_limits<double>::infinity() : static_cast<double>(known_ - 1) * unit_;
+}
+
 std::optional<double> PaidDistribution::KnownWithin(double amount) const {
-  if (Complete() || amount <= static_cast<double>(known_ - 1) * unit_) return Within(amount);
+  if (amount <= KnownUpTo()) return Within(amount);
   return std::nullopt;
 }
 

@@ -68,6 +68,9 @@ class PaidDistribution {
   // The smallest amount v with a chance of at least q of reaching the goal
   // within v; nothing when the carried mass does not reach q.
   std::optional<double> Percentile(double q) const;
+  // The amount up to which every chance is known: KnownWithin answers there
+  // and below; infinite once Complete().
+  double KnownUpTo() const;
   // Chance that was neither carried to the goal nor follows in the tail.
   double Unresolved() const { return unresolved_; }
   // Whether every chance is known, at any amount.

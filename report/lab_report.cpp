@@ -79,19 +79,29 @@ std::string RangeText(const lab::ChanceRange& range) {
   return "between " + low + " and " + high + " (not worked out that far)";
 }
 
+// Where the money was not worked out to the end, how far it was: exact
+// figures beyond it are left blank.
+void WorkedOutLine(std::ostream& out, const lab::PaidDistribution& money) {
+  if (money.Complete()) return;
+  const double end = money.KnownUpTo();
+  out << "exact money figures worked out up to " << MoneyText(end) << ", within which "
+      << Percent(money.Within(end)) << " of weapons reach the goal; blank ones lie beyond\n";
+}
+
 // The chances the run asked about, from the exact money distribution.
 void ExactChanceLines(std::ostream& out, const LabRun& run) {
   const lab::PaidDistribution& money = run.distributions->money;
-  const char* beyond = "beyond what was worked out";
   if (run.budget) {
     const lab::ChanceRange within = money.WithinRange(static_cast<double>(*run.budget));
     out << "exact chance of reaching the goal within " << MoneyText(static_cast<double>(*run.budget))
         << ": " << RangeText(within) << '\n';
   }
   if (run.chance) {
+    // Not reached where it was worked out: it lies further on.
     const auto budget = money.Percentile(*run.chance);
-    out << "exact budget that reaches the goal with a " << Percent(*run.chance)
-        << " chance: " << (budget ? MoneyText(*budget) : beyond) << '\n';
+    out << "exact budget that reaches the goal with a " << Percent(*run.chance) << " chance: "
+        << (budget ? MoneyText(*budget) : "more than " + MoneyText(money.KnownUpTo()) + " (not worked out that far)")
+        << '\n';
   }
 }
 
@@ -174,9 +184,11 @@ std::string LabText(const LabRun& run) {
     out << "\nwhat reaching the goal cost:\n" << RenderCostTable(rows);
     if (exact) out << "exact: the exact engine's figures for this goal and keep rule\n";
   }
-  if (run.distributions)
+  if (run.distributions) {
     out << "exact money percentiles within " << lab::kMoneyTickError * kPercent << " %\n";
-  if (run.distributions) ExactChanceLines(out, run);
+    WorkedOutLine(out, run.distributions->money);
+    ExactChanceLines(out, run);
+  }
   return out.str();
 }
 

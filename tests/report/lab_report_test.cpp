@@ -121,6 +121,26 @@ TEST(LabReportTest, TheChanceWithinABudgetAsFarAsItIsKnown) {
   }
 }
 
+// Carried only part of the way: the text says how far, and a budget for a
+// chance not reached by then lies beyond it.
+TEST(LabReportTest, SaysHowFarTheMoneyWasWorkedOut) {
+  const std::vector<double> byTick{0, 0.25, 0.25, 0.25, 0};
+  const lab::ExactDistributions d{lab::PaidDistribution(1, byTick, 5, 0.25),
+                                  lab::PaidDistribution(10'000, byTick, 5, 0.25)};
+  LabRun run = RunOf({});
+  run.exact = lab::Cost{40'000, 4, 1};
+  run.distributions = &d;
+  run.chance = 0.9;
+  const std::string text = LabText(run);
+  EXPECT_NE(text.find("exact money figures worked out up to 4万两, within which 75.000 % of weapons reach "
+                      "the goal; blank ones lie beyond\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("with a 90.000 % chance: more than 4万两 (not worked out that far)\n"), std::string::npos)
+      << text;
+  run.chance = 0.5;
+  EXPECT_NE(LabText(run).find("with a 50.000 % chance: 2万两\n"), std::string::npos) << LabText(run);
+}
+
 TEST(LabReportTest, CsvHasARowPerFinishedWeaponOnly) {
   std::vector<lab::TrialRecord> records(3);
   records[0] = lab::TrialRecord({E::Reached, 5491, 1, 0});
