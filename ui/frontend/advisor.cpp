@@ -99,8 +99,8 @@ void Advisor::DescribeRisk(const PlanSolver::Status& status, const DialogHandler
   switch (answer.phase) {
     case StillToPay::Phase::None:
     case StillToPay::Phase::Working:
-      if (budget.readable) panel.stillToPay = kWorkingOutText;
-      if (budget.amount) panel.withinBudget = kWorkingOutText;
+      if (budget.readable) panel.stillToPay = WorkingOutText(answer.share);
+      if (budget.amount) panel.withinBudget = WorkingOutText(answer.share);
       break;
     case StillToPay::Phase::Ready:
       panel.stillToPay = StillToPayText(*answer.money);

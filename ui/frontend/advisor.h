@@ -46,7 +46,7 @@ struct AdvisorPanel {
   std::string tickText = kTickAdvisedText;  // the tick button's caption
   // What is still to pay under best play from the weapon (StillToPayText),
   // and the chance within the budget (WithinBudgetText), kBadBudgetText for
-  // a budget that does not read; kWorkingOutText while worked out. Both
+  // a budget that does not read; WorkingOutText while worked out. Both
   // empty before the plan, without a weapon, once the goal holds and where
   // it is out of reach; the chance also without a budget.
   std::string stillToPay;

@@ -1,5 +1,6 @@
 #include "ui/frontend/advisor_texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -149,6 +150,14 @@ std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t bu
   const bool known = low == ChanceText(chance.high) || low.starts_with('>');
   return std::string("在这个预算内达成目标的概率：") + (known ? low : "至少" + low);
 }
+
+std::string WorkingOutText(double share) {
+  const double done = share > 0 ? std::min(share, 1.0) : 0.0;  // not a number: nought
+  const int percent = static_cast<int>(done * report::kPercent);
+  return percent > 0 ? std::string(kWorkingOutText) + " " + std::to_string(percent) + " %" : kWorkingOutText;
+}
+
+bool IsWorkingOut(const std::string& line) { return line.starts_with(kWorkingOutText); }
 
 std::string ChanceText(double chance) {
   constexpr double kLeast = 0.00005;  // what two decimals show

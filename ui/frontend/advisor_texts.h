@@ -90,6 +90,11 @@ std::string ExpectedMoneyText(double money);
 std::string AttemptsText(double attempts);
 
 inline constexpr const char* kWorkingOutText = "正在计算…";
+// kWorkingOutText, with how far the work has come from a whole percent on:
+// "正在计算… 43 %".
+std::string WorkingOutText(double share);
+// Whether a line says it is still being worked out (WorkingOutText).
+bool IsWorkingOut(const std::string& line);
 inline constexpr const char* kBadBudgetText = "看不懂这个预算：请写成 2000万、1.5亿 或 20,000,000 这样的数";
 
 // What is still to pay under best play, read off its exact distribution:

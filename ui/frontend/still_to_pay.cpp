@@ -1,6 +1,9 @@
 #include "ui/frontend/still_to_pay.h"
 
+#include <cmath>
 #include <exception>
+
+#include "report/money_text.h"
 
 namespace korvane {
 
@@ -21,7 +24,7 @@ StillToPay::Answer StillToPay::Lookup(const StillToPayQuestion& question) const 
     const bool sameWeapon = a.goal == key.goal && a.luck == key.luck && a.held == key.held;
     if (sameWeapon && (answer_.money || a.amount == key.amount)) return answer_;
   }
-  if (asked_ == key) return {Phase::Working, nullptr, {}};
+  if (asked_ == key) return {Phase::Working, nullptr, {}, share_};
   return {};
 }
 
@@ -38,6 +41,7 @@ void StillToPay::Ask(const StillToPayQuestion& question) {
     return;
   }
   asked_ = KeyOf(question);
+  share_ = 0;
   ++workStarted_;
 }
 
@@ -61,6 +65,7 @@ void StillToPay::Work(int generation, const StillToPayQuestion& question, const 
   try {
     lab::CarryUntil until;
     until.stop = &stop;
+    until.progress = [this, generation](double share) { Progress(generation, share); };
     lab::ExactDistributions still = lab::DistributionsFrom(question.goal, question.plan->BestPolicy(),
                                                            until, question.luck, question.held);
     // Stopped midway, the figures are partial: forgotten, so asking again works anew.
@@ -69,6 +74,17 @@ void StillToPay::Work(int generation, const StillToPayQuestion& question, const 
     answer = {Phase::Failed, nullptr, e.what()};
   }
   Settle(generation, key, std::move(answer));
+}
+
+// The window hears of every whole percent, no more often.
+void StillToPay::Progress(int generation, double share) {
+  {
+    const std::lock_guard lock(mutex_);
+    const auto percent = [](double x) { return std::floor(x * report::kPercent); };
+    if (generation != generation_ || percent(share) <= percent(share_)) return;
+    share_ = share;
+  }
+  if (notify_) notify_();
 }
 
 void StillToPay::Settle(int generation, const Key& key, Answer answer) {

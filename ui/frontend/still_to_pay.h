@@ -41,6 +41,7 @@ class StillToPay {
     Phase phase = Phase::None;
     std::shared_ptr<const lab::PaidDistribution> money;  // when Ready
     std::string error;                                   // when Failed
+    double share = 0;  // when Working: how far the work has come, 0 to 1
   };
 
   // Runs its work on `worker`'s thread (which must outlive it) and calls
@@ -49,7 +50,9 @@ class StillToPay {
 
   // Has `question` worked out in the background unless its answer is at
   // hand or being worked out; work on an older question is stopped. Failed
-  // at once, with the reason, when the worker cannot start.
+  // at once, with the reason, when the worker cannot start. While it is
+  // worked out, `notify` is also called each time it comes a whole percent
+  // further.
   void Ask(const StillToPayQuestion& question);
   // The answer to `question` as far as it goes now.
   Answer For(const StillToPayQuestion& question) const;
@@ -71,12 +74,14 @@ class StillToPay {
   Answer Lookup(const StillToPayQuestion& question) const;
   void Work(int generation, const StillToPayQuestion& question, const std::atomic<bool>& stop);
   void Settle(int generation, const Key& key, Answer answer);
+  void Progress(int generation, double share);
 
   PlanSolver& worker_;
   PlanSolver::Notify notify_;
   mutable std::mutex mutex_;
   int generation_ = 0;        // of the last question handed to the worker
   std::optional<Key> asked_;  // being worked out
+  double share_ = 0;          // how far, 0 to 1
   std::optional<Key> answered_;
   Answer answer_;
   int workStarted_ = 0;

@@ -117,7 +117,7 @@ bool SaveAdvisorScreenshot(CKorvaneDlg& dialog, AdvisorLink& link, const QString
   // Every answer of the background work posts an event too.
   const auto working = [&] {
     const AdvisorPanel panel = advisor.Logic().Panel(dialog.Handlers(), dialog.View());
-    return panel.stillToPay == kWorkingOutText || panel.withinBudget == kWorkingOutText;
+    return IsWorkingOut(panel.stillToPay) || IsWorkingOut(panel.withinBudget);
   };
   while (working()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   // The last answer's refresh, then the layouts it asked for.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -85,7 +88,7 @@ class AdvisorTest : public ::testing::Test {
   AdvisorPanel SettledPanel(const Advisor& advisor) {
     for (;;) {
       const AdvisorPanel panel = advisor.Panel(handlers, view);
-      if (panel.stillToPay != kWorkingOutText) return panel;
+      if (!IsWorkingOut(panel.stillToPay)) return panel;
       std::this_thread::yield();
     }
   }
@@ -404,8 +407,8 @@ TEST_F(AdvisorTest, AnAnswerForAnOlderWeaponIsNeverShown) {
               lab::MixIndex(lab::HeldGrades(handlers.Weapon())) != lab::MixIndex(lab::HeldGrades(older)));
   ASSERT_FALSE(Plan().Advise(handlers.Weapon()).done);
   const AdvisorPanel stale = advisor.Panel(handlers, view);
-  EXPECT_EQ(stale.stillToPay, kWorkingOutText);
-  EXPECT_EQ(stale.withinBudget, kWorkingOutText);
+  EXPECT_TRUE(IsWorkingOut(stale.stillToPay)) << stale.stillToPay;
+  EXPECT_TRUE(IsWorkingOut(stale.withinBudget)) << stale.withinBudget;
   // Two moves in quick succession: only the last weapon's answer is shown.
   advisor.Follow(handlers);
   ASSERT_TRUE(handlers.OnEnhance());
@@ -441,6 +444,34 @@ TEST_F(AdvisorTest, AClosedAdvisorWorksNothingOutUntilOpenedAgain) {
   advisor.Follow(handlers);
   EXPECT_EQ(advisor.Risk().WorkStarted(), 1);
   EXPECT_EQ(SettledPanel(advisor).stillToPay, StillToPayFromHere());
+}
+
+// Worked out a whole percent at a time: the window is told each time, the
+// share only rises, and the answer comes at the end. Best play for gold:1
+// carries its money over some 28,000 ticks.
+TEST(StillToPayTest, TellsHowFarTheWorkHasCome) {
+  const Goal gold1{Goal::Kind::GoldStars, 1};
+  const StillToPayQuestion question{gold1, std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1)), 0, {}, {}};
+  auto worker = std::make_unique<PlanSolver>();
+  std::vector<double> shares;  // written on the worker's thread only
+  std::atomic<bool> ready{false};
+  StillToPay* risk = nullptr;
+  StillToPay stillToPay(*worker, [&] {
+    const StillToPay::Answer answer = risk->For(question);
+    if (answer.phase == StillToPay::Phase::Working) shares.push_back(answer.share);
+    if (answer.phase == StillToPay::Phase::Ready) ready = true;
+  });
+  risk = &stillToPay;
+  stillToPay.Ask(question);
+  while (!ready) std::this_thread::yield();
+  EXPECT_GE(shares.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  for (const double share : shares) {
+    EXPECT_GT(share, 0);
+    EXPECT_LE(share, 1);
+  }
+  EXPECT_EQ(stillToPay.For(question).phase, StillToPay::Phase::Ready);
+  worker.reset();  // its thread ends before what it works for
 }
 
 }  // namespace

@@ -128,6 +128,22 @@ TEST(ChanceTextTest, TwoDecimalsThatNeverRoundToCertaintyOrNone) {
   }
 }
 
+TEST(WorkingOutTextTest, AWholePercentOnceThereIsOne) {
+  const std::vector<ChanceCase> cases{
+      {"not_begun", 0, "正在计算…"},
+      {"under_a_percent", 0.009, "正在计算…"},
+      {"not_a_number", std::numeric_limits<double>::quiet_NaN(), "正在计算…"},
+      {"partway", 0.436, "正在计算… 43 %"},
+      {"done", 1.2, "正在计算… 100 %"},
+  };
+  for (const ChanceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WorkingOutText(c.chance), c.text);
+    EXPECT_TRUE(IsWorkingOut(WorkingOutText(c.chance)));
+  }
+  EXPECT_FALSE(IsWorkingOut("还要花：一半的可能不超过1万两，九成的可能不超过2万两"));
+}
+
 struct WithinBudgetCase {
   const char* name;
   std::vector<double> byTick;  // of 1万两 each, all known

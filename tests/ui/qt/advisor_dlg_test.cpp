@@ -285,8 +285,8 @@ TEST_F(AdvisorDlgTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   QTest::keyClicks(budget, QStringLiteral("2000"));
   budget->insert(QStringLiteral("万"));  // as an input method types it
   const auto settled = [this] {
-    return Shown("advisor_still_to_pay") != QString::fromUtf8(kWorkingOutText) &&
-           Shown("advisor_within_budget") != QString::fromUtf8(kWorkingOutText);
+    return !IsWorkingOut(Shown("advisor_still_to_pay").toStdString()) &&
+           !IsWorkingOut(Shown("advisor_within_budget").toStdString());
   };
   ASSERT_TRUE(QTest::qWaitFor(settled, kSolveTimeoutMs));
   const AdvisorPanel panel = Expected();
