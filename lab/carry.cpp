@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace korvane::lab {
 
@@ -19,6 +20,11 @@ constexpr double kLeavesNothing = 1.0 - 1e-15;
 constexpr std::int64_t kProgressTicks = 4096;
 constexpr std::size_t kRun = 8;  // states looked over at once
 constexpr double kLookingPerMove = 16;
+// Below this share of a tick's states holding mass, on average over the last
+// kProgressTicks ticks, the runs that hold mass are marked as mass lands, and
+// only those are looked over; above it, marking costs more than it saves.
+constexpr double kSparseShare = 0.125;
+constexpr std::size_t kRunsPerWord = 64;
 
 // Two views of the mass at each tick, cheap enough to take at every tick: all
 // of it, and a weighing of the states no settled shape can fake. Only when
@@ -159,6 +165,34 @@ class SettleWatch {
   double closeness_ = 0;
 };
 
+// Which runs of states hold mass at each tick of the ring, a bit a run, so
+// that where mass is sparse a tick's empty runs are passed over a word at a
+// time instead of being looked over.
+class HeldRuns {
+ public:
+  HeldRuns(std::size_t ring, std::size_t runs)
+      : words_((runs + kRunsPerWord - 1) / kRunsPerWord), bits_(ring * words_, 0) {}
+
+  void Mark(std::size_t slot, std::size_t run) {
+    bits_[slot * words_ + run / kRunsPerWord] |= std::uint64_t{1} << (run % kRunsPerWord);
+  }
+  // Calls `visit(run)` for each run marked at `slot`, rising, unmarking them.
+  template <typename Visit>
+  void Take(std::size_t slot, Visit visit) {
+    std::uint64_t* words = bits_.data() + slot * words_;
+    for (std::size_t w = 0; w < words_; ++w) {
+      for (std::uint64_t b = std::exchange(words[w], 0); b != 0; b &= b - 1) {
+        visit(w * kRunsPerWord + static_cast<std::size_t>(std::countr_zero(b)));
+      }
+    }
+  }
+  std::size_t Words() const { return words_; }
+
+ private:
+  std::size_t words_;  // per slot
+  std::vector<std::uint64_t> bits_;
+};
+
 // The mass waiting at each tick of the clock, in a ring of ticks as wide as
 // the longest move, each tick's mass laid out by state.
 class Carrier {
@@ -178,12 +212,17 @@ class Carrier {
     Slot(startTicks)[graph_.First()] += 1.0;
     const std::int64_t mostTicks = until_.mostTicks;
     // Looking over a tick's states for mass costs far less than moving it.
+    // It counts the same where only the marked runs are looked over, so the
+    // carry ends where it would have.
     const double lookingOver = static_cast<double>(states_) / kLookingPerMove;
     std::int64_t tick = 0;
     for (; tick < mostTicks && carried_ > kResolvedEnough && work_ < until_.mostWork; ++tick) {
       work_ += lookingOver;
       if (until_.stop && until_.stop->load(std::memory_order_relaxed)) break;
-      if (tick % kProgressTicks == 0) Report(work_ / until_.mostWork);
+      if (tick % kProgressTicks == 0) {
+        Report(work_ / until_.mostWork);
+        LookOverAsSparseAs(tick, lookingOver);
+      }
       watch_.Before(tick, Slot(tick));
       const auto tail = watch_.After(tick, Advance(tick), carried_);
       if (tail && Accounts(tick + 1, *tail)) return WithTail(tick + 1, *tail);
@@ -194,8 +233,27 @@ class Carrier {
   }
 
  private:
-  double* Slot(std::int64_t tick) {
-    return mass_.data() + (static_cast<std::size_t>(tick) & (ring_ - 1)) * stride_;
+  std::size_t SlotIndex(std::int64_t tick) const { return static_cast<std::size_t>(tick) & (ring_ - 1); }
+  double* Slot(std::int64_t tick) { return mass_.data() + SlotIndex(tick) * stride_; }
+
+  // Every kProgressTicks ticks: marks the runs that hold mass while it is
+  // sparse, and stops marking once it is not. Either way the same states are
+  // carried in the same order.
+  void LookOverAsSparseAs(std::int64_t tick, double lookingOver) {
+    // Each state that held mass counted one, each tick lookingOver besides.
+    const double cells = work_ - std::exchange(workAtLastLook_, work_) - lookingOver * kProgressTicks;
+    if (tick == 0) return;
+    const bool sparse = cells < kSparseShare * static_cast<double>(states_) * kProgressTicks;
+    if (!sparse) {
+      held_.reset();
+    } else if (!held_) {
+      held_.emplace(ring_, stride_ / kRun);
+      for (std::size_t slot = 0; slot < ring_; ++slot) {
+        for (std::size_t run = 0; run < stride_; run += kRun) {
+          if (AnyMass(mass_.data() + slot * stride_ + run)) held_->Mark(slot, run / kRun);
+        }
+      }
+    }
   }
 
   // The share done: of the mass resolved, of the closeness to a repeat, or
@@ -235,21 +293,31 @@ class Carrier {
     if (byTick_.size() < reachable) byTick_.resize(std::max(reachable, 2 * byTick_.size()), 0.0);
     double* slot = Slot(tick);
     Views views;
+    if (held_) {
+      held_->Take(SlotIndex(tick), [&](std::size_t run) { MoveRun<true>(tick, slot, run * kRun, views); });
+      return views;
+    }
     // Mass is sparse at many ticks: runs of states without any are passed
     // over by their bits at once.
     for (std::size_t run = 0; run < stride_; run += kRun) {
-      if (!AnyMass(slot + run)) continue;
-      for (std::size_t s = run; s < std::min(run + kRun, states_); ++s) {
-        const double m = slot[s];
-        if (m == 0) continue;
-        work_ += 1;
-        slot[s] = 0;
-        views.all += m;
-        views.weighed += m * weights_[s];
-        MoveOn(tick, s, m);
-      }
+      if (AnyMass(slot + run)) MoveRun<false>(tick, slot, run, views);
     }
     return views;
+  }
+
+  // Moves on the mass of the run of states from `first`, in their order;
+  // `marking` the runs it lands in while mass is sparse.
+  template <bool marking>
+  void MoveRun(std::int64_t tick, double* slot, std::size_t first, Views& views) {
+    for (std::size_t s = first; s < std::min(first + kRun, states_); ++s) {
+      const double m = slot[s];
+      if (m == 0) continue;
+      work_ += 1;
+      slot[s] = 0;
+      views.all += m;
+      views.weighed += m * weights_[s];
+      MoveOn<marking>(tick, s, m);
+    }
   }
 
   static bool AnyMass(const double* run) {
@@ -258,6 +326,7 @@ class Carrier {
     return bits != 0;
   }
 
+  template <bool marking>
   void MoveOn(std::int64_t tick, std::size_t state, double m) {
     for (const Move& move : graph_.Moves(static_cast<int>(state))) {
       const std::int64_t at = tick + move.ticks;
@@ -266,6 +335,7 @@ class Carrier {
         carried_ -= m * move.p;
       } else {
         Slot(at)[move.to] += m * move.p;
+        if constexpr (marking) held_->Mark(SlotIndex(at), static_cast<std::size_t>(move.to) / kRun);
       }
     }
   }
@@ -278,6 +348,8 @@ class Carrier {
   std::vector<double> mass_;
   std::vector<double> weights_;
   SettleWatch watch_;
+  std::optional<HeldRuns> held_;  // while the mass is sparse
+  double workAtLastLook_ = 0;
   std::vector<double> byTick_;
   double carried_ = 1.0;
   double share_ = 0;

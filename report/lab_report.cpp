@@ -99,9 +99,9 @@ void ExactChanceLines(std::ostream& out, const LabRun& run) {
   if (run.chance) {
     // Not reached where it was worked out: it lies further on.
     const auto budget = money.Percentile(*run.chance);
-    out << "exact budget that reaches the goal with a " << Percent(*run.chance) << " chance: "
-        << (budget ? MoneyText(*budget) : "more than " + MoneyText(money.KnownUpTo()) + " (not worked out that far)")
-        << '\n';
+    const std::string beyond = "more than " + MoneyText(money.KnownUpTo()) + " (not worked out that far)";
+    out << "exact budget that reaches the goal with a " << Percent(*run.chance)
+        << " chance: " << (budget ? MoneyText(*budget) : beyond) << '\n';
   }
 }
 
