@@ -186,7 +186,6 @@ class HeldRuns {
       }
     }
   }
-  std::size_t Words() const { return words_; }
 
  private:
   std::size_t words_;  // per slot
