@@ -206,7 +206,12 @@ std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& m
   for (int i = 0; i <= points; ++i) {
     const double amount = upTo * i / points;
     const auto within = money.KnownWithin(amount);
-    if (!within) break;
+    if (!within) {
+      // The last amount known closes the curve, so it ends where it was worked out.
+      const double end = money.KnownUpTo();
+      if (end >= 0 && (curve.empty() || end > curve.back().first)) curve.emplace_back(end, money.Within(end));
+      break;
+    }
     curve.emplace_back(amount, *within);
   }
   return curve;

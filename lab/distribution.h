@@ -141,7 +141,8 @@ ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, con
 
 // The cumulative chance of reaching the goal within each amount of money, as
 // `points` + 1 evenly spaced (amount, chance) points for a chart from nought
-// to `upTo`; they stop where the distribution stops being known.
+// to `upTo`; where the distribution stops being known before `upTo`, they end
+// with a point at KnownUpTo().
 std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, double upTo,
                                                        int points);
 

@@ -194,7 +194,7 @@ double ExactCurveRight(double least, const lab::PaidDistribution& money) {
   if (money.Complete()) {
     if (const auto nearlyAll = money.Percentile(kExactCurveEnd)) return std::max(least, *nearlyAll);
   }
-  return std::max(least, static_cast<double>(money.ByTick().size()) * money.Unit());
+  return std::max(least, money.KnownUpTo());
 }
 
 std::optional<std::string> LabRefusal(const LabRequest& o) {

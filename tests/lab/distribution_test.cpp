@@ -304,6 +304,21 @@ TEST(StateGraphTest, MergesStatesNothingTellsApart) {
   EXPECT_LT(gold.Size(), gold.Unmerged() / 2);
 }
 
+// A chart's curve of a distribution cut short ends on the last amount known,
+// with the chance there, whatever amount it was asked to reach.
+TEST(DistributionTest, CumulativeMoneyEndsWhereItWasWorkedOut) {
+  const PaidDistribution cut(100, {0.25, 0.25, 0.25, 0.125}, 4, 0.125);
+  for (const double upTo : {1000.0, 1e6}) {
+    SCOPED_TRACE(upTo);
+    const auto curve = CumulativeMoney(cut, upTo, 7);
+    ASSERT_FALSE(curve.empty());
+    EXPECT_EQ(curve.back(), std::make_pair(300.0, 0.875));
+    EXPECT_TRUE(std::is_sorted(curve.begin(), curve.end()));
+  }
+  const PaidDistribution whole(100, {0.5, 0.5}, 2, 0);
+  EXPECT_EQ(CumulativeMoney(whole, 1000, 10).back(), std::make_pair(1000.0, 1.0)) << "known everywhere";
+}
+
 TEST(DistributionTest, RefusesBonusGoals) {
   EXPECT_THROW(AttemptsDistribution(*ParseGoal("bonus:50"), Policy{}, {}), std::invalid_argument);
 }

@@ -76,10 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Known everywhere: on to the 99th percentile, at tick 3.
         CurveEndCase{"CompleteToItsP99", {0.5, 0.3, 0.15, 0.045}, true, 0, 300},
         CurveEndCase{"CompletePastTheBudget", {0.5, 0.3, 0.15, 0.045}, true, 750, 750},
-        // Worked out to 99.5 %: all ten ticks, not cut at p99 (which read as
-        // "worked out to 99.00 %").
-        CurveEndCase{"CutShortToWhereItWasWorkedOut", {0.5, 0.3, 0.15, 0.045}, false, 0, 1000},
-        CurveEndCase{"CutShortBeforeP99", {0.5, 0.3}, false, 0, 1000},
+        // Worked out to 99.5 %: to the last tick known, 900 两, not cut at p99
+        // (which read as "worked out to 99.00 %"), so the legend tells the
+        // share the text does.
+        CurveEndCase{"CutShortToWhereItWasWorkedOut", {0.5, 0.3, 0.15, 0.045}, false, 0, 900},
+        CurveEndCase{"CutShortBeforeP99", {0.5, 0.3}, false, 0, 900},
         CurveEndCase{"CutShortBeforeTheBudget", {0.5, 0.3}, false, 5000, 5000}),
     [](const auto& p) { return std::string(p.param.name); });
 
