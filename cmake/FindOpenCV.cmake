@@ -4,8 +4,9 @@
 # (libopencv-{core,imgproc,imgcodecs}-dev) ship none, so otherwise the headers
 # are found under opencv4/ and the three libraries by name.
 #
-# Provides the interface target KorvaneOpenCV::OpenCV (include it to get all
-# three modules) and sets OpenCV_FOUND. OpenCV's headers come in as system
+# Provides the interface targets KorvaneOpenCV::OpenCV (core and imgproc, all
+# the programs need) and KorvaneOpenCV::Codecs (imgcodecs, for the tests that
+# write and read pictures the way OpenCV does), and sets OpenCV_FOUND. OpenCV's headers come in as system
 # headers, so their deprecation warnings stay out of the project's build.
 
 if(TARGET KorvaneOpenCV::OpenCV)
@@ -18,7 +19,9 @@ if(OpenCV_FOUND)
   # Global, so every layer that links the imaging library can see them.
   set_target_properties(opencv_core opencv_imgproc opencv_imgcodecs PROPERTIES IMPORTED_GLOBAL TRUE)
   add_library(KorvaneOpenCV::OpenCV INTERFACE IMPORTED GLOBAL)
-  target_link_libraries(KorvaneOpenCV::OpenCV INTERFACE opencv_core opencv_imgproc opencv_imgcodecs)
+  target_link_libraries(KorvaneOpenCV::OpenCV INTERFACE opencv_core opencv_imgproc)
+  add_library(KorvaneOpenCV::Codecs INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(KorvaneOpenCV::Codecs INTERFACE opencv_imgcodecs)
   return()
 endif()
 
@@ -41,8 +44,10 @@ if(OpenCV_FOUND)
     set_target_properties(KorvaneOpenCV::${_module} PROPERTIES
       IMPORTED_LOCATION "${OpenCV_${_module}_LIBRARY}"
       INTERFACE_INCLUDE_DIRECTORIES "${OpenCV_INCLUDE_DIR}")
-    target_link_libraries(KorvaneOpenCV::OpenCV INTERFACE KorvaneOpenCV::${_module})
   endforeach()
+  target_link_libraries(KorvaneOpenCV::OpenCV INTERFACE KorvaneOpenCV::core KorvaneOpenCV::imgproc)
+  add_library(KorvaneOpenCV::Codecs INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(KorvaneOpenCV::Codecs INTERFACE KorvaneOpenCV::imgcodecs)
   set(OpenCV_INCLUDE_DIRS "${OpenCV_INCLUDE_DIR}")
 endif()
 mark_as_advanced(${_korvane_opencv_vars})

@@ -2,11 +2,11 @@
 
 #include <exception>
 #include <fstream>
-#include <opencv2/imgcodecs.hpp>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "imaging/picture_codec.h"
 #include "imaging/picture_header.h"
 
 namespace korvane {
@@ -140,14 +140,10 @@ AssetRead DecodeAsset(std::span<const std::uint8_t> bytes) {
   }
   cv::Mat picture;
   try {
-    // The decoder only reads the buffer it is handed.
-    const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1,
-                          const_cast<std::uint8_t*>(bytes.data()));
-    picture = cv::imdecode(encoded, cv::IMREAD_COLOR);
+    picture = DecodePicture(bytes);
   } catch (const std::exception&) {
     picture.release();
   }
-  // A rotation tag may swap the sides, so the bound is checked, not the claim.
   if (picture.empty() || picture.type() != CV_8UC3 || picture.cols > kMaxAssetSide ||
       picture.rows > kMaxAssetSide) {
     return Refused("cannot be decoded");

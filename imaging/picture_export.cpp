@@ -4,12 +4,12 @@
 
 #include <array>
 #include <exception>
-#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/staged_file.h"
+#include "imaging/picture_codec.h"
 
 namespace korvane {
 
@@ -24,11 +24,10 @@ std::optional<std::string> Encode(const cv::Mat& picture, const char* name,
   if (picture.empty()) {
     return std::string(name) + " not written: the picture is empty (its asset did not load)";
   }
-  try {
-    if (cv::imencode(".png", picture, bytes)) return std::nullopt;
-  } catch (const std::exception&) {
-  }
-  return std::string("cannot encode ") + name;
+  std::optional<std::vector<std::uint8_t>> png = EncodePng(picture);
+  if (!png) return std::string("cannot encode ") + name;
+  bytes = std::move(*png);
+  return std::nullopt;
 }
 
 std::optional<std::string> InTheWay(const std::filesystem::path& target) {

@@ -14,6 +14,7 @@ RUNTIME=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-translations-l10n
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
+  libjpeg62-turbo-dev libpng-dev
   fonts-wqy-microhei fonts-dejavu-core
   libcli11-dev nlohmann-json3-dev
 )
