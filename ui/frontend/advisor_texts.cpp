@@ -133,13 +133,22 @@ std::string ExpectedMoneyText(double money) { return report::MoneyText(money); }
 
 std::string AttemptsText(double attempts) { return report::CountText(attempts, 1) + "次"; }
 
+namespace {
+
+// "九成的可能不超过…"; where the money was not worked out that far, what is
+// known instead: that share needs more than the amount it was worked out to.
+std::string ShareText(const std::string& share, const lab::PaidDistribution& money, double q) {
+  if (const std::optional<double> at = money.Percentile(q)) return share + "的可能不超过" + ExpectedMoneyText(*at);
+  const double known = money.KnownUpTo();
+  if (!std::isfinite(known)) return share + "的可能不超过" + kNotWorkedOutText;
+  return "要有" + share + "把握得备下多于" + ExpectedMoneyText(known) + "（没算到那么远）";
+}
+
+}  // namespace
+
 std::string StillToPayText(const lab::PaidDistribution& money) {
   constexpr double kHalf = 0.5, kNineTenths = 0.9;
-  const auto amount = [&money](double share) {
-    const std::optional<double> at = money.Percentile(share);
-    return at ? ExpectedMoneyText(*at) : std::string(kNotWorkedOutText);
-  };
-  return "还要花：一半的可能不超过" + amount(kHalf) + "，九成的可能不超过" + amount(kNineTenths);
+  return "还要花：" + ShareText("一半", money, kHalf) + "，" + ShareText("九成", money, kNineTenths);
 }
 
 std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t budget) {

@@ -98,7 +98,8 @@ bool IsWorkingOut(const std::string& line);
 inline constexpr const char* kBadBudgetText = "看不懂这个预算：请写成 2000万、1.5亿 或 20,000,000 这样的数";
 
 // What is still to pay under best play, read off its exact distribution:
-// "还要花：一半的可能不超过…，九成的可能不超过…".
+// "还要花：一半的可能不超过…，九成的可能不超过…"; a share beyond where the
+// money was worked out reads "要有九成把握得备下多于…（没算到那么远）".
 std::string StillToPayText(const lab::PaidDistribution& money);
 
 // "在这个预算内达成目标的概率：73.52 %": the exact chance of reaching the goal

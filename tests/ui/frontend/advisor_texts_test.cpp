@@ -168,6 +168,30 @@ TEST(WithinBudgetTextTest, ExactOrAtLeastWhatWasWorkedOut) {
   }
 }
 
+struct StillToPayCase {
+  const char* name;
+  std::vector<double> byTick;
+  double unresolved;
+  const char* text;
+};
+
+// A share the carried money does not reach needs more than where it was
+// worked out: said so, not left as a blank.
+TEST(StillToPayTextTest, HalfAndNineTenthsOrMoreThanWhereItWasWorkedOut) {
+  const std::vector<StillToPayCase> cases{
+      {"worked_out", {0.25, 0.5, 0.25}, 0, "还要花：一半的可能不超过1万两，九成的可能不超过2万两"},
+      {"nine_tenths_beyond", {0.25, 0.5}, 0.25,
+       "还要花：一半的可能不超过1万两，要有九成把握得备下多于1万两（没算到那么远）"},
+      {"both_beyond", {0.25, 0.125}, 0.625,
+       "还要花：要有一半把握得备下多于1万两（没算到那么远），要有九成把握得备下多于1万两（没算到那么远）"},
+  };
+  for (const StillToPayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const lab::PaidDistribution money(10'000, c.byTick, static_cast<std::int64_t>(c.byTick.size()), c.unresolved);
+    EXPECT_EQ(StillToPayText(money), c.text);
+  }
+}
+
 TEST(OutOfReachWarningTest, SaysHowLongTheAttemptsTakeOnceTheLabCallsItOutOfReach) {
   EXPECT_EQ(OutOfReachWarning({0, 0, 0}), "");
   EXPECT_EQ(OutOfReachWarning({lab::kOutOfReachMoney, 3.6e7, 1e7}), "") << "not beyond it";
