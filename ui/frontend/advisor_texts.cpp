@@ -148,7 +148,10 @@ std::string ShareText(const std::string& share, const lab::PaidDistribution& mon
 
 std::string StillToPayText(const lab::PaidDistribution& money) {
   constexpr double kHalf = 0.5, kNineTenths = 0.9;
-  return "还要花：" + ShareText("一半", money, kHalf) + "，" + ShareText("九成", money, kNineTenths);
+  const std::string half = ShareText("一半", money, kHalf);
+  // Where half is beyond what was worked out, nine tenths is too.
+  if (!money.Percentile(kHalf)) return "还要花：" + half;
+  return "还要花：" + half + "，" + ShareText("九成", money, kNineTenths);
 }
 
 std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t budget) {

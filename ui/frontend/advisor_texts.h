@@ -99,7 +99,8 @@ inline constexpr const char* kBadBudgetText = "看不懂这个预算：请写成
 
 // What is still to pay under best play, read off its exact distribution:
 // "还要花：一半的可能不超过…，九成的可能不超过…"; a share beyond where the
-// money was worked out reads "要有九成把握得备下多于…（没算到那么远）".
+// money was worked out reads "要有九成把握得备下多于…（没算到那么远）", and
+// nine tenths goes unsaid when half is beyond it already.
 std::string StillToPayText(const lab::PaidDistribution& money);
 
 // "在这个预算内达成目标的概率：73.52 %": the exact chance of reaching the goal
