@@ -6,8 +6,9 @@
 #
 # Provides the interface targets KorvaneOpenCV::OpenCV (core and imgproc, all
 # the programs need) and KorvaneOpenCV::Codecs (imgcodecs, for the tests that
-# write and read pictures the way OpenCV does), and sets OpenCV_FOUND. OpenCV's headers come in as system
-# headers, so their deprecation warnings stay out of the project's build.
+# write and read pictures the way OpenCV does), and sets OpenCV_FOUND.
+# OpenCV's headers come in as system headers, so their deprecation warnings
+# stay out of the project's build.
 
 if(TARGET KorvaneOpenCV::OpenCV)
   set(OpenCV_FOUND TRUE)

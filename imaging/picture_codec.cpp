@@ -1,12 +1,13 @@
 #include "imaging/picture_codec.h"
 
 // jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
-#include <jpeglib.h>
 // After jpeglib.h: the warnings by name.
 #include <jerror.h>
 #include <png.h>
@@ -142,9 +143,9 @@ bool WritePng(const cv::Mat& picture, std::vector<std::uint8_t>& bytes) {
     return false;
   }
   png_set_write_fn(png, &bytes, WritePngBytes, NothingToFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.cols), static_cast<png_uint_32>(picture.rows), 8,
-               PngColourType(picture.channels()), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.cols),
+               static_cast<png_uint_32>(picture.rows), 8, PngColourType(picture.channels()),
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_bgr(png);
   for (int y = 0; y < picture.rows; ++y) png_write_row(png, picture.ptr(y));
@@ -167,7 +168,8 @@ cv::Mat DecodePicture(std::span<const std::uint8_t> bytes) {
 
 std::optional<std::vector<std::uint8_t>> EncodePng(const cv::Mat& picture) {
   const int type = picture.type();
-  if (picture.empty() || (type != CV_8UC1 && type != CV_8UC3 && type != CV_8UC4)) return std::nullopt;
+  if (picture.empty() || (type != CV_8UC1 && type != CV_8UC3 && type != CV_8UC4))
+    return std::nullopt;
   std::vector<std::uint8_t> bytes;
   if (!WritePng(picture, bytes)) return std::nullopt;
   return bytes;

@@ -22,8 +22,9 @@ using testing::Gradient;
 // OpenCV's own decoder is the oracle: the pictures must come out pixel for
 // pixel as they did when the programs decoded with it.
 cv::Mat OpenCvDecoded(const Bytes& bytes) {
-  return cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<std::uint8_t*>(bytes.data())),
-                      cv::IMREAD_COLOR);
+  return cv::imdecode(
+      cv::Mat(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<std::uint8_t*>(bytes.data())),
+      cv::IMREAD_COLOR);
 }
 
 void ExpectSamePixels(const cv::Mat& ours, const cv::Mat& theirs) {
@@ -35,7 +36,8 @@ void ExpectSamePixels(const cv::Mat& ours, const cv::Mat& theirs) {
 
 TEST(PictureCodecTest, DecodesTheNineAssetsAsOpenCvDoes) {
   int decoded = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KORVANE_SOURCE_DIR) / "assets")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(KORVANE_SOURCE_DIR) / "assets")) {
     if (entry.path().extension() != ".jpg") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -69,13 +71,15 @@ cv::Mat Noise(int width, int height, int type) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PictureKindTest,
     ::testing::Values(KindCase{"BaselineJpeg", Encoded(".jpg", Gradient(37, 29))},
-                      KindCase{"ProgressiveJpeg", Encoded(".jpg", Gradient(40, 30), {cv::IMWRITE_JPEG_PROGRESSIVE, 1})},
+                      KindCase{"ProgressiveJpeg", Encoded(".jpg", Gradient(40, 30),
+                                                          {cv::IMWRITE_JPEG_PROGRESSIVE, 1})},
                       KindCase{"GreyJpeg", Encoded(".jpg", Noise(17, 9, CV_8UC1))},
                       KindCase{"ColourPng", Encoded(".png", Noise(31, 17, CV_8UC3))},
                       KindCase{"GreyPng", Encoded(".png", Noise(5, 7, CV_8UC1))},
                       KindCase{"PngWithAlpha", Encoded(".png", Noise(6, 4, CV_8UC4))},
                       KindCase{"SixteenBitPng", Encoded(".png", Noise(9, 3, CV_16UC3))},
-                      KindCase{"SixteenBitGreyPngWithAlpha", Encoded(".png", Noise(4, 4, CV_16UC4))}),
+                      KindCase{"SixteenBitGreyPngWithAlpha",
+                               Encoded(".png", Noise(4, 4, CV_16UC4))}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct RefusedCase {
@@ -85,16 +89,18 @@ struct RefusedCase {
 
 class RefusedPictureTest : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedPictureTest, DecodesToNothing) { EXPECT_TRUE(DecodePicture(GetParam().bytes).empty()); }
+TEST_P(RefusedPictureTest, DecodesToNothing) {
+  EXPECT_TRUE(DecodePicture(GetParam().bytes).empty());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedPictureTest,
-    ::testing::Values(RefusedCase{"JpegEndingInItsScan", TwoThirdsOf(Encoded(".jpg", Gradient(80, 384)))},
-                      RefusedCase{"JpegCutInItsTables", Cut(Encoded(".jpg", Gradient(23, 23)), 200)},
-                      RefusedCase{"JpegSignatureAlone", Bytes{0xFF, 0xD8}},
-                      RefusedCase{"PngCutInItsData", Cut(Encoded(".png", Gradient(23, 23)), 60)},
-                      RefusedCase{"Bitmap", Encoded(".bmp", Gradient(4, 4))},
-                      RefusedCase{"Nothing", Bytes{}}),
+    ::testing::Values(
+        RefusedCase{"JpegEndingInItsScan", TwoThirdsOf(Encoded(".jpg", Gradient(80, 384)))},
+        RefusedCase{"JpegCutInItsTables", Cut(Encoded(".jpg", Gradient(23, 23)), 200)},
+        RefusedCase{"JpegSignatureAlone", Bytes{0xFF, 0xD8}},
+        RefusedCase{"PngCutInItsData", Cut(Encoded(".png", Gradient(23, 23)), 60)},
+        RefusedCase{"Bitmap", Encoded(".bmp", Gradient(4, 4))}, RefusedCase{"Nothing", Bytes{}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct EncodeCase {
@@ -117,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Types, EncodePngTest,
                          ::testing::Values(EncodeCase{"Bgr", Noise(33, 21, CV_8UC3)},
                                            EncodeCase{"Grey", Noise(7, 5, CV_8UC1)},
                                            EncodeCase{"Bgra", Noise(4, 9, CV_8UC4)},
-                                           EncodeCase{"PartOfALargerPicture", Noise(40, 30, CV_8UC3)(cv::Rect(3, 4, 20, 10))}),
+                                           EncodeCase{
+                                               "PartOfALargerPicture",
+                                               Noise(40, 30, CV_8UC3)(cv::Rect(3, 4, 20, 10))}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(EncodePngTest, RefusesAnEmptyPictureAndOtherTypes) {

@@ -138,7 +138,9 @@ namespace {
 // "九成的可能不超过…"; where the money was not worked out that far, what is
 // known instead: that share needs more than the amount it was worked out to.
 std::string ShareText(const std::string& share, const lab::PaidDistribution& money, double q) {
-  if (const std::optional<double> at = money.Percentile(q)) return share + "的可能不超过" + ExpectedMoneyText(*at);
+  if (const std::optional<double> at = money.Percentile(q)) {
+    return share + "的可能不超过" + ExpectedMoneyText(*at);
+  }
   const double known = money.KnownUpTo();
   if (!std::isfinite(known)) return share + "的可能不超过" + kNotWorkedOutText;
   return "要有" + share + "把握得备下多于" + ExpectedMoneyText(known) + "（没算到那么远）";

@@ -180,13 +180,19 @@ struct StillToPayCase {
 TEST(StillToPayTextTest, HalfAndNineTenthsOrMoreThanWhereItWasWorkedOut) {
   const std::vector<StillToPayCase> cases{
       {"worked_out", {0.25, 0.5, 0.25}, 0, "还要花：一半的可能不超过1万两，九成的可能不超过2万两"},
-      {"nine_tenths_beyond", {0.25, 0.5}, 0.25,
+      {"nine_tenths_beyond",
+       {0.25, 0.5},
+       0.25,
        "还要花：一半的可能不超过1万两，要有九成把握得备下多于1万两（没算到那么远）"},
-      {"half_beyond_so_nine_tenths_too", {0.25, 0.125}, 0.625, "还要花：要有一半把握得备下多于1万两（没算到那么远）"},
+      {"half_beyond_so_nine_tenths_too",
+       {0.25, 0.125},
+       0.625,
+       "还要花：要有一半把握得备下多于1万两（没算到那么远）"},
   };
   for (const StillToPayCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const lab::PaidDistribution money(10'000, c.byTick, static_cast<std::int64_t>(c.byTick.size()), c.unresolved);
+    const lab::PaidDistribution money(10'000, c.byTick, static_cast<std::int64_t>(c.byTick.size()),
+                                      c.unresolved);
     EXPECT_EQ(StillToPayText(money), c.text);
   }
 }
