@@ -1,15 +1,17 @@
 #include "imaging/picture_codec.h"
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <csetjmp>
+#include <exception>
+
+// jpeglib.h needs size_t and FILE declared first, and jerror.h comes after
+// it, for the warnings by name.
+// clang-format off
 #include <cstddef>
 #include <cstdio>
-#include <exception>
-// After jpeglib.h: the warnings by name.
+#include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
 #include <png.h>
 
 #include "imaging/picture_header.h"
