@@ -40,12 +40,8 @@ void JpegWarned(j_common_ptr jpeg, int level) {
 
 void Silent(j_common_ptr) {}
 
-bool IsJpeg(std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
-}
-
-// Decodes the JPEG into `out`; false (and `out` empty) when it cannot.
-bool ReadJpeg(std::span<const std::uint8_t> bytes, cv::Mat& out) {
+// Decodes the JPEG into `out`, or leaves it empty when it cannot.
+void ReadJpeg(std::span<const std::uint8_t> bytes, cv::Mat& out) {
   jpeg_decompress_struct jpeg{};
   JpegFault fault{};
   jpeg.err = jpeg_std_error(&fault.manager);
@@ -55,7 +51,7 @@ bool ReadJpeg(std::span<const std::uint8_t> bytes, cv::Mat& out) {
   if (setjmp(fault.back) != 0) {
     jpeg_destroy_decompress(&jpeg);
     out.release();
-    return false;
+    return;
   }
   jpeg_create_decompress(&jpeg);
   jpeg_mem_src(&jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()));
@@ -69,7 +65,6 @@ bool ReadJpeg(std::span<const std::uint8_t> bytes, cv::Mat& out) {
   }
   jpeg_finish_decompress(&jpeg);
   jpeg_destroy_decompress(&jpeg);
-  return true;
 }
 
 [[noreturn]] void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -97,14 +92,15 @@ void AsEightBitBgr(png_structp png) {
   png_set_bgr(png);
 }
 
-bool ReadPng(std::span<const std::uint8_t> bytes, cv::Mat& out) {
+// Decodes the PNG into `out`, or leaves it empty when it cannot.
+void ReadPng(std::span<const std::uint8_t> bytes, cv::Mat& out) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarned);
   png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
   PngSource source{bytes};
   if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
     png_destroy_read_struct(&png, &info, nullptr);
     out.release();
-    return false;
+    return;
   }
   png_set_read_fn(png, &source, ReadPngBytes);
   png_read_info(png, info);
@@ -118,7 +114,6 @@ bool ReadPng(std::span<const std::uint8_t> bytes, cv::Mat& out) {
   }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  return true;
 }
 
 void WritePngBytes(png_structp png, png_bytep from, png_size_t count) {
@@ -131,6 +126,8 @@ void WritePngBytes(png_structp png, png_bytep from, png_size_t count) {
 }
 
 void NothingToFlush(png_structp) {}
+
+constexpr int kBitsPerSample = 8;
 
 int PngColourType(int channels) {
   if (channels == 1) return PNG_COLOR_TYPE_GRAY;
@@ -146,8 +143,9 @@ bool WritePng(const cv::Mat& picture, std::vector<std::uint8_t>& bytes) {
   }
   png_set_write_fn(png, &bytes, WritePngBytes, NothingToFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.cols),
-               static_cast<png_uint_32>(picture.rows), 8, PngColourType(picture.channels()),
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               static_cast<png_uint_32>(picture.rows), kBitsPerSample,
+               PngColourType(picture.channels()), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_bgr(png);
   for (int y = 0; y < picture.rows; ++y) png_write_row(png, picture.ptr(y));

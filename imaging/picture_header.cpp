@@ -91,6 +91,11 @@ std::optional<PictureSize> JpegSize(std::span<const std::uint8_t> bytes) {
 
 bool IsPng(std::span<const std::uint8_t> bytes) { return StartsWith(bytes, 0, kPngSignature); }
 
+bool IsJpeg(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 3 && bytes[0] == kJpegMarker && bytes[1] == kStartOfImage &&
+         bytes[2] == kJpegMarker;
+}
+
 bool PngChunksFit(std::span<const std::uint8_t> bytes) {
   if (!IsPng(bytes)) return false;
   std::size_t at = kPngSignature.size();
@@ -105,10 +110,7 @@ bool PngChunksFit(std::span<const std::uint8_t> bytes) {
 
 std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes) {
   if (IsPng(bytes)) return PngSize(bytes);
-  if (bytes.size() >= 3 && bytes[0] == kJpegMarker && bytes[1] == kStartOfImage &&
-      bytes[2] == kJpegMarker) {
-    return JpegSize(bytes);
-  }
+  if (IsJpeg(bytes)) return JpegSize(bytes);
   return std::nullopt;
 }
 

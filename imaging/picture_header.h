@@ -27,4 +27,8 @@ bool PngChunksFit(std::span<const std::uint8_t> bytes);
 // Whether `bytes` start with the PNG signature.
 bool IsPng(std::span<const std::uint8_t> bytes);
 
+// Whether `bytes` start as a JPEG does: its start-of-image marker, then the
+// next marker.
+bool IsJpeg(std::span<const std::uint8_t> bytes);
+
 }  // namespace korvane
