@@ -311,12 +311,21 @@ class Carrier {
     for (std::size_t s = first; s < std::min(first + kRun, states_); ++s) {
       const double m = slot[s];
       if (m == 0) continue;
-      work_ += 1;
       slot[s] = 0;
+      if (LetGo(m)) continue;
+      work_ += 1;
       views.all += m;
       views.weighed += m * weights_[s];
       MoveOn<marking>(tick, s, m);
     }
+  }
+
+  // Whether mass `m` is let go rather than carried: it stays in carried_, so
+  // it counts as unresolved.
+  bool LetGo(double m) {
+    if (m >= until_.letGo || letGone_ + m > kLetGoAtMost) return false;
+    letGone_ += m;
+    return true;
   }
 
   static bool AnyMass(const double* run) {
@@ -353,6 +362,7 @@ class Carrier {
   double carried_ = 1.0;
   double share_ = 0;
   double work_ = 0;  // see CarryUntil::mostWork
+  double letGone_ = 0;
 };
 
 }  // namespace

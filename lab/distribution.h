@@ -30,6 +30,9 @@ inline constexpr double kMoneyTickError = 6.1e-5;
 // Unresolved mass below this is done with: far under any percentile's
 // resolution. A carry stops there, and a distribution counts as complete.
 inline constexpr double kResolvedEnough = 1e-12;
+// All the mass a carry may let go (see CarryUntil::letGo): a tenth of what
+// counts as resolved, so a distribution is complete all the same.
+inline constexpr double kLetGoAtMost = kResolvedEnough / 10;
 
 // Past the ticks worked out one by one, the chance at each tick is `ratio`
 // times the chance `period` ticks before: the mass still to pay has settled
@@ -115,6 +118,12 @@ struct CarryUntil {
   // within this chance (the share by which it strays, times the mass), the
   // rest follows as a repeating tail; none when 0.
   double tailStray = 1e-9;
+  // A state holding less mass than this at a tick is let go instead of
+  // carried on, as long as all that is let go stays within kLetGoAtMost: the
+  // far-fetched states a policy can reach hold mass a hundred orders below
+  // anything that counts, yet cost as much to carry. What is let go stays
+  // unresolved; none when 0.
+  double letGo = 1e-20;
   // When given, the carry ends at the next tick once it reads true (Ctrl-C).
   const std::atomic<bool>* stop = nullptr;
   // When given, called now and then with the share of the work done so far

@@ -286,6 +286,62 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"moneyByWork", true, Limited(&CarryUntil::mostWork, 2e5)}),
     [](const auto& test) { return test.param.name; });
 
+struct LetGoCase {
+  std::string name;
+  std::string goal;
+  std::string keep;
+  double letGo;
+};
+
+class LetGoTest : public ::testing::TestWithParam<LetGoCase> {};
+
+// Letting go of the states that hold next to nothing moves no chance by more
+// than kLetGoAtMost, however much is eligible, and leaves every percentile as
+// it was; what was let go is counted as unresolved.
+TEST_P(LetGoTest, MovesNoChanceBeyondWhatMayBeLetGo) {
+  const LetGoCase& c = GetParam();
+  const Goal goal = *ParseGoal(c.goal);
+  const Policy policy = PolicyFor(c.goal, c.keep);
+  CarryUntil kept;  // every tick carried, as in the next
+  kept.tailStray = 0;
+  kept.letGo = 0;
+  CarryUntil loose;
+  loose.tailStray = 0;
+  loose.letGo = c.letGo;
+  const PaidDistribution full = MoneyDistribution(goal, policy, kept);
+  const PaidDistribution let = MoneyDistribution(goal, policy, loose);
+  ASSERT_TRUE(full.Complete());
+  EXPECT_TRUE(let.Complete());
+  EXPECT_NEAR(Resolved(let) + let.Unresolved(), 1.0, 1e-12);
+  double worst = 0;
+  for (std::size_t t = 0; t < full.ByTick().size(); ++t) {
+    const double amount = static_cast<double>(t) * kMoneyTick;
+    worst = std::max(worst, full.Within(amount) - let.Within(amount));
+    EXPECT_LE(let.Within(amount), full.Within(amount) + 1e-14) << amount;
+  }
+  EXPECT_LE(worst, kLetGoAtMost + 1e-14);  // and the rounding of a hundred thousand sums
+  for (double q : kReportedPercentiles) EXPECT_EQ(full.Percentile(q), let.Percentile(q)) << q;
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, LetGoTest,
+                         ::testing::Values(LetGoCase{"optimalAsCarried", "gold:2", "optimal", CarryUntil{}.letGo},
+                                           LetGoCase{"goldAsCarried", "gold:1", "gold", CarryUntil{}.letGo},
+                                           LetGoCase{"everythingEligible", "gold:2", "optimal", 1.0}),
+                         [](const auto& test) { return test.param.name; });
+
+// With the same work allowed, letting go carries further: the far-fetched
+// states cost as much as any.
+TEST(LetGoTest, CarriesFurtherOnTheSameWork) {
+  const Goal goal = *ParseGoal("gold:2");
+  const Policy policy = PolicyFor("gold:2", "optimal");
+  CarryUntil kept = Limited(&CarryUntil::mostWork, 3e6);
+  kept.letGo = 0;
+  const PaidDistribution full = MoneyDistribution(goal, policy, kept);
+  const PaidDistribution let = MoneyDistribution(goal, policy, Limited(&CarryUntil::mostWork, 3e6));
+  ASSERT_FALSE(full.Complete());
+  EXPECT_GT(let.KnownUpTo(), full.KnownUpTo());
+}
+
 // Keeping nothing, every loop climbs from no star to eight and reverts for
 // free: it costs the eight attempts, on either clock.
 TEST(StateGraphTest, KeepingNothingLoopsOverTheEightAttempts) {
