@@ -302,7 +302,8 @@ TEST_P(LetGoTest, MovesNoChanceBeyondWhatMayBeLetGo) {
   const LetGoCase& c = GetParam();
   const Goal goal = *ParseGoal(c.goal);
   const Policy policy = PolicyFor(c.goal, c.keep);
-  CarryUntil kept;  // every tick carried, as in the next
+  // Neither ends in a tail, so only the letting go tells them apart.
+  CarryUntil kept;
   kept.tailStray = 0;
   kept.letGo = 0;
   CarryUntil loose;
