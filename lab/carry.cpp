@@ -25,6 +25,10 @@ constexpr double kLookingPerMove = 16;
 // only those are looked over; above it, marking costs more than it saves.
 constexpr double kSparseShare = 0.125;
 constexpr std::size_t kRunsPerWord = 64;
+// Below this share of a tick's states holding mass, a loop is checked state
+// by state where mass is; above it, copying and comparing every state at once
+// costs less.
+constexpr double kCellsShare = 1.0 / 32;
 
 // Two views of the mass at each tick, cheap enough to take at every tick: all
 // of it, and a weighing of the states no settled shape can fake. Only when
@@ -92,27 +96,53 @@ class SettleWatch {
         stray_(stray),
         lengths_(LoopLengths(graph, width)) {}
 
-  // Before the mass at `tick` moves on: keeps or compares it when a loop is
-  // being checked.
-  void Before(std::int64_t tick, const double* slot) {
-    if (!check_) return;
+  // Before the mass at `tick` moves on: whether a loop is being checked
+  // there. If so, the mass is shown to Slab(), or, where ByCells(), each
+  // state holding any to See().
+  bool Watching(std::int64_t tick) {
+    if (!check_) return false;
     const std::int64_t i = tick - check_->from;
-    if (i >= 0 && i < width_) {
-      std::copy(slot, slot + states_, kept_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * states_));
+    row_ = i < width_ ? i : i - check_->length;
+    keeping_ = i < width_;
+    consumed_ = 0;
+    watched_ = row_ >= 0 && row_ < width_;
+    return watched_;
+  }
+
+  // Whether the check under way is shown the mass state by state: where few
+  // states hold mass, the work then follows the mass, not the states.
+  bool ByCells() const { return check_->byCells; }
+
+  // The mass of every state at the tick being watched, kept or compared with
+  // the mass one loop earlier.
+  void Slab(const double* slot) {
+    double* old = kept_.data() + static_cast<std::size_t>(row_) * states_;
+    if (keeping_) return void(std::copy(slot, slot + states_, old));
+    for (std::size_t state = 0; state < states_; ++state) {
+      check_->off += std::abs(slot[state] - check_->ratio * old[state]);
+      check_->mass += slot[state];
+    }
+  }
+
+  // A state holding mass `m` at the tick being watched, as Slab() does it.
+  void See(std::size_t state, double m) {
+    double& old = kept_[static_cast<std::size_t>(row_) * states_ + state];
+    if (keeping_) {
+      old = m;
+      keptStates_[static_cast<std::size_t>(row_)].push_back(static_cast<std::uint32_t>(state));
+      keptMass_[static_cast<std::size_t>(row_)] += m;
       return;
     }
-    const std::int64_t j = i - check_->length;
-    if (j < 0 || j >= width_) return;
-    const double* old = kept_.data() + static_cast<std::size_t>(j) * states_;
-    for (std::size_t s = 0; s < states_; ++s) {
-      check_->off += std::abs(slot[s] - check_->ratio * old[s]);
-      check_->mass += slot[s];
-    }
+    check_->off += std::abs(m - check_->ratio * old);
+    check_->mass += m;
+    consumed_ += std::exchange(old, 0.0);
   }
 
   // After the mass at `tick` moved on, seen as `views`. Returns the tail once
   // the mass is found to repeat.
-  std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried) {
+  // Starts a check shown `byCells` when the views repeat.
+  std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried, bool byCells) {
+    if (std::exchange(watched_, false) && !keeping_ && check_->byCells) ForgetRow();
     seen_.push_back(views);
     if (check_ && tick + 1 == check_->from + check_->length + width_) return Finish(tick, carried);
     if (check_ || (tick + 1) % width_ != 0) return std::nullopt;
@@ -121,8 +151,13 @@ class SettleWatch {
       const Repeat r = Compare(seen_, tick, length, width_);
       closeness_ = std::max(closeness_, std::clamp(std::log(r.misfit) / std::log(Tolerance(carried)), 0.0, 1.0));
       if (r.misfit > Tolerance(carried) || r.ratio >= kLeavesNothing) continue;
-      check_ = Check{tick + 1, length, r.ratio};
+      check_ = Check{tick + 1, length, r.ratio, byCells};
+      // A check shown state by state needs every row empty, as it leaves them.
+      if (byCells && keptHeldSlabs_) std::fill(kept_.begin(), kept_.end(), 0.0);
+      keptHeldSlabs_ = !byCells;
       kept_.resize(states_ * static_cast<std::size_t>(width_));
+      keptStates_.resize(static_cast<std::size_t>(width_));
+      keptMass_.assign(static_cast<std::size_t>(width_), 0.0);
       break;
     }
     return std::nullopt;
@@ -136,12 +171,24 @@ class SettleWatch {
     std::int64_t from;    // first tick kept
     std::int64_t length;  // the loop
     double ratio;         // fitted to the views
+    bool byCells;         // see ByCells()
     double off = 0;       // how far the mass one loop on is from ratio times it
     double mass = 0;
   };
 
   // No tail at all when none may stray.
   double Tolerance(double carried) const { return stray_ > 0 ? std::max(kSettled, stray_ / carried) : 0.0; }
+
+  // After a compared tick: the states that held mass one loop earlier and
+  // none now were not shown, so they count here; the row is left empty for
+  // the next check.
+  void ForgetRow() {
+    const auto r = static_cast<std::size_t>(row_);
+    check_->off += check_->ratio * std::max(keptMass_[r] - consumed_, 0.0);
+    for (const std::uint32_t state : keptStates_[r]) kept_[r * states_ + state] = 0;
+    keptStates_[r].clear();
+    keptMass_[r] = 0;
+  }
 
   std::optional<RepeatingTail> Finish(std::int64_t tick, double carried) {
     const Repeat views = Compare(seen_, tick, check_->length, width_);
@@ -161,7 +208,18 @@ class SettleWatch {
   std::vector<std::int64_t> lengths_;
   std::vector<Views> seen_;
   std::optional<Check> check_;
-  std::vector<double> kept_;  // the mass over one ring of ticks, state by state
+  // The mass over one ring of ticks, state by state, and by tick the states
+  // that held any and all they held; empty between checks.
+  std::vector<double> kept_;
+  std::vector<std::vector<std::uint32_t>> keptStates_;
+  std::vector<double> keptMass_;
+  bool keptHeldSlabs_ = false;  // whether a check shown slabs left rows in kept_
+  // The tick being watched: its row of kept_, whether it is kept or compared,
+  // and how much of what its row kept was compared so far.
+  std::int64_t row_ = -1;
+  bool watched_ = false;
+  bool keeping_ = false;
+  double consumed_ = 0;
   double closeness_ = 0;
 };
 
@@ -175,6 +233,16 @@ class HeldRuns {
 
   void Mark(std::size_t slot, std::size_t run) {
     bits_[slot * words_ + run / kRunsPerWord] |= std::uint64_t{1} << (run % kRunsPerWord);
+  }
+  // Calls `look(run)` for each run marked at `slot`, rising.
+  template <typename Look>
+  void LookOver(std::size_t slot, Look look) const {
+    const std::uint64_t* words = bits_.data() + slot * words_;
+    for (std::size_t w = 0; w < words_; ++w) {
+      for (std::uint64_t b = words[w]; b != 0; b &= b - 1) {
+        look(w * kRunsPerWord + static_cast<std::size_t>(std::countr_zero(b)));
+      }
+    }
   }
   // Calls `visit(run)` for each run marked at `slot`, rising, unmarking them.
   template <typename Visit>
@@ -222,8 +290,8 @@ class Carrier {
         Report(work_ / until_.mostWork);
         LookOverAsSparseAs(tick, lookingOver);
       }
-      watch_.Before(tick, Slot(tick));
-      const auto tail = watch_.After(tick, Advance(tick), carried_);
+      Watch(tick);
+      const auto tail = watch_.After(tick, Advance(tick), carried_, heldShare_ < kCellsShare);
       if (tail && Accounts(tick + 1, *tail)) return WithTail(tick + 1, *tail);
     }
     // Every mass still to arrive lands later than the last tick swept.
@@ -235,6 +303,23 @@ class Carrier {
   std::size_t SlotIndex(std::int64_t tick) const { return static_cast<std::size_t>(tick) & (ring_ - 1); }
   double* Slot(std::int64_t tick) { return mass_.data() + SlotIndex(tick) * stride_; }
 
+  // Shows the mass at `tick` to the watch when it checks a loop there: all of
+  // it at once, or state by state where mass is, found as the carry finds it.
+  [[gnu::noinline]] void Watch(std::int64_t tick) {
+    if (!watch_.Watching(tick)) return;
+    const double* slot = Slot(tick);
+    if (!watch_.ByCells()) return watch_.Slab(slot);
+    const auto see = [&](std::size_t run) {
+      for (std::size_t s = run * kRun; s < std::min((run + 1) * kRun, states_); ++s) {
+        if (slot[s] != 0) watch_.See(s, slot[s]);
+      }
+    };
+    if (held_) return held_->LookOver(SlotIndex(tick), see);
+    for (std::size_t run = 0; run < stride_ / kRun; ++run) {
+      if (AnyMass(slot + run * kRun)) see(run);
+    }
+  }
+
   // Every kProgressTicks ticks: marks the runs that hold mass while it is
   // sparse, and stops marking once it is not. Either way the same states are
   // carried in the same order.
@@ -242,7 +327,8 @@ class Carrier {
     // Each state that held mass counted one, each tick lookingOver besides.
     const double cells = work_ - std::exchange(workAtLastLook_, work_) - lookingOver * kProgressTicks;
     if (tick == 0) return;
-    const bool sparse = cells < kSparseShare * static_cast<double>(states_) * kProgressTicks;
+    heldShare_ = cells / (static_cast<double>(states_) * kProgressTicks);
+    const bool sparse = heldShare_ < kSparseShare;
     if (!sparse) {
       held_.reset();
     } else if (!held_) {
@@ -363,6 +449,7 @@ class Carrier {
   double share_ = 0;
   double work_ = 0;  // see CarryUntil::mostWork
   double letGone_ = 0;
+  double heldShare_ = 1;  // of the states, those holding mass at a tick, of late
 };
 
 }  // namespace
