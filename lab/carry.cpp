@@ -6,17 +6,12 @@
 #include <numeric>
 #include <utility>
 
+#include "lab/settle_watch.h"
+
 namespace korvane::lab {
 
 namespace {
 
-// How closely the mass must repeat, one loop on, for the rest to follow: the
-// share by which it may differ from the loop before, state by state, or,
-// times the mass still carried, the chance by which it may.
-constexpr double kSettled = 1e-10;
-// A loop that keeps more than this of the mass resolves nothing worth a tail:
-// the mass never leaves.
-constexpr double kLeavesNothing = 1.0 - 1e-15;
 constexpr std::int64_t kProgressTicks = 4096;
 constexpr std::size_t kRun = 8;  // states looked over at once
 constexpr double kLookingPerMove = 16;
@@ -25,18 +20,6 @@ constexpr double kLookingPerMove = 16;
 // only those are looked over; above it, marking costs more than it saves.
 constexpr double kSparseShare = 0.125;
 constexpr std::size_t kRunsPerWord = 64;
-// Below this share of a tick's states holding mass, a loop is checked state
-// by state where mass is; above it, copying and comparing every state at once
-// costs less.
-constexpr double kCellsShare = 1.0 / 32;
-
-// Two views of the mass at each tick, cheap enough to take at every tick: all
-// of it, and a weighing of the states no settled shape can fake. Only when
-// both repeat is the whole mass compared.
-struct Views {
-  double all = 0;
-  double weighed = 0;
-};
 
 // Weighs the states unevenly and without pattern, the same in every run.
 std::vector<double> StateWeights(int states) {
@@ -56,172 +39,6 @@ std::vector<std::int64_t> LoopLengths(const StateGraph& graph, std::int64_t leas
   lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
   return lengths;
 }
-
-// How far the views over the `width` ticks up to `tick` are from `ratio`
-// times those one loop of `length` earlier, as a share; the ratio is fitted.
-struct Repeat {
-  double ratio = 0;
-  double misfit = 1;
-};
-
-Repeat Compare(const std::vector<Views>& seen, std::int64_t tick, std::int64_t length, std::int64_t width) {
-  double now = 0, before = 0;
-  for (std::int64_t t = tick - width + 1; t <= tick; ++t) {
-    now += seen[static_cast<std::size_t>(t)].all;
-    before += seen[static_cast<std::size_t>(t - length)].all;
-  }
-  if (before <= 0 || now <= 0) return {};
-  Repeat r{now / before, 0};
-  double weighedNow = 0;
-  for (std::int64_t t = tick - width + 1; t <= tick; ++t) {
-    const Views& a = seen[static_cast<std::size_t>(t)];
-    const Views& b = seen[static_cast<std::size_t>(t - length)];
-    r.misfit += std::abs(a.all - r.ratio * b.all) + std::abs(a.weighed - r.ratio * b.weighed);
-    weighedNow += a.weighed;
-  }
-  r.misfit /= now + weighedNow;
-  return r;
-}
-
-// Watches the mass for a loop after which it repeats, shrunk: first through
-// its views at every tick, then, when they repeat, state by state over a
-// whole ring of ticks.
-class SettleWatch {
- public:
-  // Over `width` ticks at a time; the tail may stray from the mass by the
-  // chance `stray`.
-  SettleWatch(const StateGraph& graph, std::int64_t width, double stray)
-      : states_(static_cast<std::size_t>(graph.Size())),
-        width_(width),
-        stray_(stray),
-        lengths_(LoopLengths(graph, width)) {}
-
-  // Before the mass at `tick` moves on: whether a loop is being checked
-  // there. If so, the mass is shown to Slab(), or, where ByCells(), each
-  // state holding any to See().
-  bool Watching(std::int64_t tick) {
-    if (!check_) return false;
-    const std::int64_t i = tick - check_->from;
-    row_ = i < width_ ? i : i - check_->length;
-    keeping_ = i < width_;
-    consumed_ = 0;
-    watched_ = row_ >= 0 && row_ < width_;
-    return watched_;
-  }
-
-  // Whether the check under way is shown the mass state by state: where few
-  // states hold mass, the work then follows the mass, not the states.
-  bool ByCells() const { return check_->byCells; }
-
-  // The mass of every state at the tick being watched, kept or compared with
-  // the mass one loop earlier.
-  void Slab(const double* slot) {
-    double* old = kept_.data() + static_cast<std::size_t>(row_) * states_;
-    if (keeping_) return void(std::copy(slot, slot + states_, old));
-    for (std::size_t state = 0; state < states_; ++state) {
-      check_->off += std::abs(slot[state] - check_->ratio * old[state]);
-      check_->mass += slot[state];
-    }
-  }
-
-  // A state holding mass `m` at the tick being watched, as Slab() does it.
-  void See(std::size_t state, double m) {
-    double& old = kept_[static_cast<std::size_t>(row_) * states_ + state];
-    if (keeping_) {
-      old = m;
-      keptStates_[static_cast<std::size_t>(row_)].push_back(static_cast<std::uint32_t>(state));
-      keptMass_[static_cast<std::size_t>(row_)] += m;
-      return;
-    }
-    check_->off += std::abs(m - check_->ratio * old);
-    check_->mass += m;
-    consumed_ += std::exchange(old, 0.0);
-  }
-
-  // After the mass at `tick` moved on, seen as `views`. Returns the tail once
-  // the mass is found to repeat.
-  // Starts a check shown `byCells` when the views repeat.
-  std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried, bool byCells) {
-    if (std::exchange(watched_, false) && !keeping_ && check_->byCells) ForgetRow();
-    seen_.push_back(views);
-    if (check_ && tick + 1 == check_->from + check_->length + width_) return Finish(tick, carried);
-    if (check_ || (tick + 1) % width_ != 0) return std::nullopt;
-    for (const std::int64_t length : lengths_) {
-      if (tick + 1 < length + width_) break;
-      const Repeat r = Compare(seen_, tick, length, width_);
-      closeness_ = std::max(closeness_, std::clamp(std::log(r.misfit) / std::log(Tolerance(carried)), 0.0, 1.0));
-      if (r.misfit > Tolerance(carried) || r.ratio >= kLeavesNothing) continue;
-      check_ = Check{tick + 1, length, r.ratio, byCells};
-      // A check shown state by state needs every row empty, as it leaves them.
-      if (byCells && keptHeldSlabs_) std::fill(kept_.begin(), kept_.end(), 0.0);
-      keptHeldSlabs_ = !byCells;
-      kept_.resize(states_ * static_cast<std::size_t>(width_));
-      keptStates_.resize(static_cast<std::size_t>(width_));
-      keptMass_.assign(static_cast<std::size_t>(width_), 0.0);
-      break;
-    }
-    return std::nullopt;
-  }
-
-  // How near the views came to repeating, 0 to 1.
-  double Closeness() const { return closeness_; }
-
- private:
-  struct Check {
-    std::int64_t from;    // first tick kept
-    std::int64_t length;  // the loop
-    double ratio;         // fitted to the views
-    bool byCells;         // see ByCells()
-    double off = 0;       // how far the mass one loop on is from ratio times it
-    double mass = 0;
-  };
-
-  // No tail at all when none may stray.
-  double Tolerance(double carried) const { return stray_ > 0 ? std::max(kSettled, stray_ / carried) : 0.0; }
-
-  // After a compared tick: the states that held mass one loop earlier and
-  // none now were not shown, so they count here; the row is left empty for
-  // the next check.
-  void ForgetRow() {
-    const auto r = static_cast<std::size_t>(row_);
-    check_->off += check_->ratio * std::max(keptMass_[r] - consumed_, 0.0);
-    for (const std::uint32_t state : keptStates_[r]) kept_[r * states_ + state] = 0;
-    keptStates_[r].clear();
-    keptMass_[r] = 0;
-  }
-
-  std::optional<RepeatingTail> Finish(std::int64_t tick, double carried) {
-    const Repeat views = Compare(seen_, tick, check_->length, width_);
-    const double tolerance = Tolerance(carried);
-    const bool repeats = check_->mass > 0 && views.ratio < kLeavesNothing &&
-                         check_->off <= tolerance * check_->mass &&
-                         std::abs(views.ratio - check_->ratio) <= tolerance * check_->ratio;
-    const RepeatingTail tail{check_->length, views.ratio};
-    check_.reset();
-    if (!repeats) return std::nullopt;
-    return tail;
-  }
-
-  std::size_t states_;
-  std::int64_t width_;
-  double stray_;
-  std::vector<std::int64_t> lengths_;
-  std::vector<Views> seen_;
-  std::optional<Check> check_;
-  // The mass over one ring of ticks, state by state, and by tick the states
-  // that held any and all they held; empty between checks.
-  std::vector<double> kept_;
-  std::vector<std::vector<std::uint32_t>> keptStates_;
-  std::vector<double> keptMass_;
-  bool keptHeldSlabs_ = false;  // whether a check shown slabs left rows in kept_
-  // The tick being watched: its row of kept_, whether it is kept or compared,
-  // and how much of what its row kept was compared so far.
-  std::int64_t row_ = -1;
-  bool watched_ = false;
-  bool keeping_ = false;
-  double consumed_ = 0;
-  double closeness_ = 0;
-};
 
 // Which runs of states hold mass at each tick of the ring, a bit a run, so
 // that where mass is sparse a tick's empty runs are passed over a word at a
@@ -264,16 +81,18 @@ class HeldRuns {
 // the longest move, each tick's mass laid out by state.
 class Carrier {
  public:
-  Carrier(const StateGraph& graph, const CarryUntil& until)
+  Carrier(const StateGraph& graph, const CarryUntil& until, double checkByCellsBelow)
       : graph_(graph),
         until_(until),
+        checkByCellsBelow_(checkByCellsBelow),
         states_(static_cast<std::size_t>(graph.Size())),
         ring_(std::bit_ceil(static_cast<std::size_t>(graph.Widest()) + 1)),
         // Whole runs of states per tick, the last one padded with nothing.
         stride_((states_ + kRun - 1) / kRun * kRun),
         mass_(ring_ * stride_, 0.0),
         weights_(StateWeights(graph.Size())),
-        watch_(graph, static_cast<std::int64_t>(ring_), until.tailStray) {}
+        watch_(states_, static_cast<std::int64_t>(ring_), until.tailStray,
+               LoopLengths(graph, static_cast<std::int64_t>(ring_))) {}
 
   Carried Run(int startTicks) {
     Slot(startTicks)[graph_.First()] += 1.0;
@@ -291,7 +110,7 @@ class Carrier {
         LookOverAsSparseAs(tick, lookingOver);
       }
       Watch(tick);
-      const auto tail = watch_.After(tick, Advance(tick), carried_, heldShare_ < kCellsShare);
+      const auto tail = watch_.After(tick, Advance(tick), carried_, heldShare_ < checkByCellsBelow_);
       if (tail && Accounts(tick + 1, *tail)) return WithTail(tick + 1, *tail);
     }
     // Every mass still to arrive lands later than the last tick swept.
@@ -305,6 +124,8 @@ class Carrier {
 
   // Shows the mass at `tick` to the watch when it checks a loop there: all of
   // it at once, or state by state where mass is, found as the carry finds it.
+  // This and Advance() stay out of line: inlined into the loop over ticks,
+  // they cost the moves their registers, and dense carries 20 % more time.
   [[gnu::noinline]] void Watch(std::int64_t tick) {
     if (!watch_.Watching(tick)) return;
     const double* slot = Slot(tick);
@@ -373,7 +194,7 @@ class Carrier {
   }
 
   // Moves the mass waiting at `tick` on by every move of its state.
-  Views Advance(std::int64_t tick) {
+  [[gnu::noinline]] Views Advance(std::int64_t tick) {
     const auto reachable = static_cast<std::size_t>(tick) + ring_;
     if (byTick_.size() < reachable) byTick_.resize(std::max(reachable, 2 * byTick_.size()), 0.0);
     double* slot = Slot(tick);
@@ -436,6 +257,7 @@ class Carrier {
 
   const StateGraph& graph_;
   const CarryUntil& until_;
+  double checkByCellsBelow_;
   std::size_t states_;
   std::size_t ring_;  // a power of two
   std::size_t stride_;
@@ -454,8 +276,8 @@ class Carrier {
 
 }  // namespace
 
-Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until) {
-  return Carrier(graph, until).Run(startTicks);
+Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until, double checkByCellsBelow) {
+  return Carrier(graph, until, checkByCellsBelow).Run(startTicks);
 }
 
 }  // namespace korvane::lab

@@ -22,8 +22,15 @@ struct Carried {
   std::optional<RepeatingTail> tail;
 };
 
+// Below this share of a tick's states holding mass, a loop after which the
+// mass may repeat is checked state by state where the mass is; above it,
+// copying and comparing every state at once costs less.
+inline constexpr double kCheckByCellsBelow = 1.0 / 32;
+
 // Carries the mass of the graph's first state from tick `startTicks` as
-// `until` allows.
-Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until);
+// `until` allows; loops are checked state by state below
+// `checkByCellsBelow` (0: never, 2: always), which changes no figure.
+Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until,
+                  double checkByCellsBelow = kCheckByCellsBelow);
 
 }  // namespace korvane::lab

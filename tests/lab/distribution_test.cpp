@@ -10,6 +10,7 @@
 #include <numeric>
 #include <string>
 
+#include "lab/carry.h"
 #include "lab/exact.h"
 #include "lab/monte_carlo.h"
 #include "lab/optimal.h"
@@ -342,6 +343,34 @@ TEST(LetGoTest, CarriesFurtherOnTheSameWork) {
   ASSERT_FALSE(full.Complete());
   EXPECT_GT(let.KnownUpTo(), full.KnownUpTo());
 }
+
+class CheckByCellsTest : public ::testing::TestWithParam<MeanCase> {};
+
+// Checking whether the mass repeats state by state where it is, or over
+// every state at once, finds the same tail at the same tick: the states left
+// out hold nothing now, and what they held one loop earlier still counts.
+TEST_P(CheckByCellsTest, FindsTheSameTailAsCheckingEveryState) {
+  const Goal goal = *ParseGoal(GetParam().goal);
+  const StateGraph graph(goal, PolicyFor(GetParam().goal, GetParam().keep), MoneyClock(), Point{0, MixIndex({})});
+  constexpr double kNever = 0, kAlways = 2;
+  const Carried slabs = CarryMass(graph, 0, {}, kNever);
+  const Carried cells = CarryMass(graph, 0, {}, kAlways);
+  ASSERT_TRUE(slabs.tail.has_value());
+  ASSERT_TRUE(cells.tail.has_value());
+  EXPECT_EQ(cells.tail->period, slabs.tail->period);
+  EXPECT_DOUBLE_EQ(cells.tail->ratio, slabs.tail->ratio);
+  EXPECT_EQ(cells.known, slabs.known);
+  EXPECT_EQ(cells.byTick, slabs.byTick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, CheckByCellsTest,
+                         ::testing::Values(MeanCase{"silver:2", "none"}, MeanCase{"gold:1", "none"},
+                                           MeanCase{"gold:1", "gold"}, MeanCase{"gold:2", "optimal"}),
+                         [](const auto& test) {
+                           std::string name = test.param.goal + "_" + test.param.keep;
+                           std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
+                           return name;
+                         });
 
 // Keeping nothing, every loop climbs from no star to eight and reverts for
 // free: it costs the eight attempts, on either clock.

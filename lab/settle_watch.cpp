@@ -1,0 +1,135 @@
+#include "lab/settle_watch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace korvane::lab {
+
+namespace {
+
+// How closely the mass must repeat, one loop on, for the rest to follow: the
+// share by which it may differ from the loop before, state by state, or,
+// times the mass still carried, the chance by which it may.
+constexpr double kSettled = 1e-10;
+// A loop that keeps more than this of the mass resolves nothing worth a tail:
+// the mass never leaves.
+constexpr double kLeavesNothing = 1.0 - 1e-15;
+
+// How far the views over the `width` ticks up to `tick` are from `ratio`
+// times those one loop of `length` earlier, as a share; the ratio is fitted.
+struct Repeat {
+  double ratio = 0;
+  double misfit = 1;
+};
+
+Repeat Compare(const std::vector<Views>& seen, std::int64_t tick, std::int64_t length,
+               std::int64_t width) {
+  double now = 0, before = 0;
+  for (std::int64_t t = tick - width + 1; t <= tick; ++t) {
+    now += seen[static_cast<std::size_t>(t)].all;
+    before += seen[static_cast<std::size_t>(t - length)].all;
+  }
+  if (before <= 0 || now <= 0) return {};
+  Repeat r{now / before, 0};
+  double weighedNow = 0;
+  for (std::int64_t t = tick - width + 1; t <= tick; ++t) {
+    const Views& a = seen[static_cast<std::size_t>(t)];
+    const Views& b = seen[static_cast<std::size_t>(t - length)];
+    r.misfit += std::abs(a.all - r.ratio * b.all) + std::abs(a.weighed - r.ratio * b.weighed);
+    weighedNow += a.weighed;
+  }
+  r.misfit /= now + weighedNow;
+  return r;
+}
+
+}  // namespace
+
+SettleWatch::SettleWatch(std::size_t states, std::int64_t width, double stray,
+                         std::vector<std::int64_t> lengths)
+    : states_(states), width_(width), stray_(stray), lengths_(std::move(lengths)) {}
+
+bool SettleWatch::Watching(std::int64_t tick) {
+  if (!check_) return false;
+  const std::int64_t i = tick - check_->from;
+  row_ = i < width_ ? i : i - check_->length;
+  keeping_ = i < width_;
+  consumed_ = 0;
+  watched_ = row_ >= 0 && row_ < width_;
+  return watched_;
+}
+
+void SettleWatch::Slab(const double* slot) {
+  double* old = kept_.data() + static_cast<std::size_t>(row_) * states_;
+  if (keeping_) return void(std::copy(slot, slot + states_, old));
+  for (std::size_t state = 0; state < states_; ++state) {
+    check_->off += std::abs(slot[state] - check_->ratio * old[state]);
+    check_->mass += slot[state];
+  }
+}
+
+void SettleWatch::See(std::size_t state, double m) {
+  double& old = kept_[static_cast<std::size_t>(row_) * states_ + state];
+  if (keeping_) {
+    old = m;
+    keptStates_[static_cast<std::size_t>(row_)].push_back(static_cast<std::uint32_t>(state));
+    keptMass_[static_cast<std::size_t>(row_)] += m;
+    return;
+  }
+  check_->off += std::abs(m - check_->ratio * old);
+  check_->mass += m;
+  consumed_ += old;  // ForgetRow() empties the row
+}
+
+std::optional<RepeatingTail> SettleWatch::After(std::int64_t tick, const Views& views,
+                                                double carried, bool byCells) {
+  if (stray_ <= 0) return std::nullopt;  // no tail asked for, however the mass repeats
+  if (std::exchange(watched_, false) && !keeping_ && check_->byCells) ForgetRow();
+  seen_.push_back(views);
+  if (check_ && tick + 1 == check_->from + check_->length + width_) return Finish(tick, carried);
+  if (check_ || (tick + 1) % width_ != 0) return std::nullopt;
+  for (const std::int64_t length : lengths_) {
+    if (tick + 1 < length + width_) break;
+    const Repeat r = Compare(seen_, tick, length, width_);
+    closeness_ = std::max(closeness_,
+                          std::clamp(std::log(r.misfit) / std::log(Tolerance(carried)), 0.0, 1.0));
+    if (r.misfit > Tolerance(carried) || r.ratio >= kLeavesNothing) continue;
+    Start(tick, length, r.ratio, byCells);
+    break;
+  }
+  return std::nullopt;
+}
+
+double SettleWatch::Tolerance(double carried) const { return std::max(kSettled, stray_ / carried); }
+
+void SettleWatch::Start(std::int64_t tick, std::int64_t length, double ratio, bool byCells) {
+  check_ = Check{tick + 1, length, ratio, byCells};
+  // A check shown state by state needs every row empty, as it leaves them.
+  if (byCells && keptHeldSlabs_) std::fill(kept_.begin(), kept_.end(), 0.0);
+  keptHeldSlabs_ = !byCells;
+  kept_.resize(states_ * static_cast<std::size_t>(width_));
+  keptStates_.resize(static_cast<std::size_t>(width_));
+  keptMass_.assign(static_cast<std::size_t>(width_), 0.0);
+}
+
+void SettleWatch::ForgetRow() {
+  const auto r = static_cast<std::size_t>(row_);
+  check_->off += check_->ratio * std::max(keptMass_[r] - consumed_, 0.0);
+  for (const std::uint32_t state : keptStates_[r]) kept_[r * states_ + state] = 0;
+  keptStates_[r].clear();
+  keptMass_[r] = 0;
+}
+
+std::optional<RepeatingTail> SettleWatch::Finish(std::int64_t tick, double carried) {
+  const Repeat views = Compare(seen_, tick, check_->length, width_);
+  const double tolerance = Tolerance(carried);
+  const bool repeats = check_->mass > 0 && views.ratio < kLeavesNothing &&
+                       check_->off <= tolerance * check_->mass &&
+                       std::abs(views.ratio - check_->ratio) <= tolerance * check_->ratio;
+  const RepeatingTail tail{check_->length, views.ratio};
+  check_.reset();
+  if (!repeats) return std::nullopt;
+  return tail;
+}
+
+}  // namespace korvane::lab

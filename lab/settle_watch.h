@@ -1,0 +1,103 @@
+#pragma once
+
+// Watching carried mass for a loop of the clock after which it repeats,
+// shrunk by a fixed share: from there on the rest of the distribution follows
+// as a repeating tail without carrying it.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "lab/distribution.h"
+
+namespace korvane::lab {
+
+// Two views of the mass at each tick, cheap enough to take at every tick: all
+// of it, and a weighing of the states no settled shape can fake. Only when
+// both repeat is the whole mass compared.
+struct Views {
+  double all = 0;
+  double weighed = 0;
+};
+
+// Watches the mass for a loop after which it repeats, shrunk: first through
+// its views at every tick, then, when they repeat, state by state over a
+// whole ring of ticks. Each tick: Watching(), then the mass shown as it asks,
+// then After().
+class SettleWatch {
+ public:
+  // For `states` states, over `width` ticks at a time, trying the loop
+  // `lengths` (rising, none shorter than `width`); the tail may stray from the
+  // mass by the chance `stray` (none when 0).
+  SettleWatch(std::size_t states, std::int64_t width, double stray,
+              std::vector<std::int64_t> lengths);
+
+  // Before the mass at `tick` moves on: whether a loop is being checked
+  // there. If so, the mass is shown to Slab(), or, where ByCells(), each
+  // state holding any to See().
+  bool Watching(std::int64_t tick);
+
+  // Whether the check under way is shown the mass state by state: where few
+  // states hold mass, the work then follows the mass, not the states.
+  bool ByCells() const { return check_->byCells; }
+
+  // The mass of every state at the tick being watched, kept or compared with
+  // the mass one loop earlier.
+  void Slab(const double* slot);
+
+  // A state holding mass `m` at the tick being watched, as Slab() does it.
+  // States holding none are not shown.
+  void See(std::size_t state, double m);
+
+  // After the mass at `tick` moved on, seen as `views`, with `carried` still
+  // unresolved. Returns the tail once the mass is found to repeat; starts a
+  // check, shown `byCells`, when the views repeat.
+  std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried,
+                                     bool byCells);
+
+  // How near the views came to repeating, 0 to 1.
+  double Closeness() const { return closeness_; }
+
+ private:
+  struct Check {
+    std::int64_t from;    // first tick kept
+    std::int64_t length;  // the loop
+    double ratio;         // fitted to the views
+    bool byCells;         // see ByCells()
+    double off = 0;       // how far the mass one loop on is from ratio times it
+    double mass = 0;
+  };
+
+  // The share by which the mass may stray, with `carried` unresolved.
+  double Tolerance(double carried) const;
+  // Starts checking the loop `length` from the next tick.
+  void Start(std::int64_t tick, std::int64_t length, double ratio, bool byCells);
+  // After a compared tick shown by cells: the states that held mass one loop
+  // earlier and none now were not shown, so they count here; the row is left
+  // empty for the next check.
+  void ForgetRow();
+  std::optional<RepeatingTail> Finish(std::int64_t tick, double carried);
+
+  std::size_t states_;
+  std::int64_t width_;
+  double stray_;
+  std::vector<std::int64_t> lengths_;
+  std::vector<Views> seen_;
+  std::optional<Check> check_;
+  // The mass over one ring of ticks, state by state, and by tick the states
+  // that held any and all they held; empty between checks shown by cells.
+  std::vector<double> kept_;
+  std::vector<std::vector<std::uint32_t>> keptStates_;
+  std::vector<double> keptMass_;
+  bool keptHeldSlabs_ = false;  // whether a check shown slabs left rows in kept_
+  // The tick being watched: its row of kept_, whether it is kept or compared,
+  // and how much of what its row kept was compared so far.
+  std::int64_t row_ = -1;
+  bool watched_ = false;
+  bool keeping_ = false;
+  double consumed_ = 0;
+  double closeness_ = 0;
+};
+
+}  // namespace korvane::lab

@@ -1,0 +1,103 @@
+#include "lab/settle_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace korvane::lab {
+namespace {
+
+constexpr std::size_t kStates = 4;
+constexpr std::int64_t kWidth = 2;  // the loop is as long
+constexpr double kShrink = 0.5;     // per loop
+// Four ticks to see the views repeat, two kept, two compared.
+constexpr std::int64_t kTicks = 8;
+constexpr std::int64_t kPerturbed = 6;  // the first compared tick
+// Every state weighs alike but for the pair the mass moves between, so the
+// views cannot tell a move within the pair.
+constexpr std::array<double, kStates> kWeights{1, 1, 1.5, 1.5};
+
+using Slab = std::array<double, kStates>;
+
+// Mass on states 0 and 1 at even ticks, on 2 and 3 at odd ones, halved every
+// loop; `moved` shifts state 1's mass to state 0 at kPerturbed, which leaves
+// both views as they were.
+std::vector<Slab> Masses(bool moved) {
+  std::vector<Slab> ticks;
+  for (std::int64_t t = 0; t < kTicks; ++t) {
+    const double m = std::pow(kShrink, static_cast<double>(t / 2));
+    Slab slab = t % 2 == 0 ? Slab{m, m, 0, 0} : Slab{0, 0, m, m};
+    if (moved && t == kPerturbed) slab = {2 * m, 0, 0, 0};
+    ticks.push_back(slab);
+  }
+  return ticks;
+}
+
+Views ViewsOf(const Slab& slab) {
+  Views v;
+  for (std::size_t s = 0; s < kStates; ++s) {
+    v.all += slab[s];
+    v.weighed += kWeights[s] * slab[s];
+  }
+  return v;
+}
+
+// Runs the watch over `masses`, showing them as the carry does; the tail it
+// finds, if any.
+std::optional<RepeatingTail> Watch(const std::vector<Slab>& masses, bool byCells, double stray) {
+  SettleWatch watch(kStates, kWidth, stray, {kWidth});
+  for (std::int64_t t = 0; t < kTicks; ++t) {
+    const Slab& slab = masses[static_cast<std::size_t>(t)];
+    if (watch.Watching(t)) {
+      EXPECT_EQ(watch.ByCells(), byCells);
+      if (!byCells) watch.Slab(slab.data());
+      for (std::size_t s = 0; byCells && s < kStates; ++s) {
+        if (slab[s] != 0) watch.See(s, slab[s]);
+      }
+    }
+    if (auto tail = watch.After(t, ViewsOf(slab), 1.0, byCells)) return tail;
+  }
+  return std::nullopt;
+}
+
+struct WatchCase {
+  std::string name;
+  bool moved;
+  bool byCells;
+  bool repeats;
+};
+
+class SettleWatchTest : public ::testing::TestWithParam<WatchCase> {};
+
+// Mass that moved between two states the views weigh alike strays, state
+// by state, by twice what moved: 0.25 of the 0.5 compared, over the 0.4 share
+// allowed. Shown state by state, the state left empty is not shown, and what
+// it held one loop earlier must count all the same.
+TEST_P(SettleWatchTest, FindsARepeatOnlyWhereEveryStateRepeats) {
+  const WatchCase& c = GetParam();
+  constexpr double kStray = 0.4;
+  const std::optional<RepeatingTail> tail = Watch(Masses(c.moved), c.byCells, kStray);
+  ASSERT_EQ(tail.has_value(), c.repeats);
+  if (!tail) return;
+  EXPECT_EQ(tail->period, kWidth);
+  EXPECT_DOUBLE_EQ(tail->ratio, kShrink);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, SettleWatchTest,
+                         ::testing::Values(WatchCase{"repeatingBySlabs", false, false, true},
+                                           WatchCase{"repeatingByCells", false, true, true},
+                                           WatchCase{"movedBySlabs", true, false, false},
+                                           WatchCase{"movedByCells", true, true, false}),
+                         [](const auto& test) { return test.param.name; });
+
+// No stray allowed, no tail, however exactly the mass repeats.
+TEST(SettleWatchTest, FindsNoTailWhereNoneMayStray) {
+  EXPECT_FALSE(Watch(Masses(false), true, 0).has_value());
+  EXPECT_FALSE(Watch(Masses(false), false, 0).has_value());
+}
+
+}  // namespace
+}  // namespace korvane::lab
