@@ -61,15 +61,13 @@ class HeldRuns {
       }
     }
   }
-  // Calls `visit(run)` for each run marked at `slot`, rising, unmarking them.
-  template <typename Visit>
-  void Take(std::size_t slot, Visit visit) {
-    std::uint64_t* words = bits_.data() + slot * words_;
-    for (std::size_t w = 0; w < words_; ++w) {
-      for (std::uint64_t b = std::exchange(words[w], 0); b != 0; b &= b - 1) {
-        visit(w * kRunsPerWord + static_cast<std::size_t>(std::countr_zero(b)));
-      }
-    }
+  // LookOver(), unmarking the runs: mass moved on from `slot` lands in
+  // other slots, so none is marked here meanwhile.
+  template <typename Look>
+  void Take(std::size_t slot, Look look) {
+    LookOver(slot, look);
+    const auto words = bits_.begin() + static_cast<std::ptrdiff_t>(slot * words_);
+    std::fill(words, words + static_cast<std::ptrdiff_t>(words_), 0);
   }
 
  private:
