@@ -160,11 +160,15 @@ class Carrier {
     }
   }
 
-  // The share done: of the mass resolved, of the closeness to a repeat, or
-  // of the most work allowed, whichever is furthest.
+  // The share done: of the way, in orders of magnitude, from all the mass to
+  // what counts as resolved, of the closeness to a repeat, or of the most
+  // work allowed, whichever is furthest. The mass leaves geometrically late
+  // in a carry, so its orders of magnitude pace the carry where its share
+  // resolved would stand at 99 % for the second half of it.
   void Report(double workShare) {
     if (!until_.progress) return;
-    share_ = std::max({share_, 1.0 - carried_, watch_.Closeness(), workShare});
+    const double resolving = std::log(std::clamp(carried_, kResolvedEnough, 1.0)) / std::log(kResolvedEnough);
+    share_ = std::max({share_, resolving, watch_.Closeness(), workShare});
     until_.progress(share_);
   }
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,10 @@ inline constexpr double kResolvedEnough = 1e-12;
 // All the mass a carry may let go (see CarryUntil::letGo): a tenth of what
 // counts as resolved, so a distribution is complete all the same.
 inline constexpr double kLetGoAtMost = kResolvedEnough / 10;
+// The most work (see CarryUntil::mostWork) for an answer the player waits on
+// while deciding, as the advisor's: about five to fifteen seconds. Past it
+// the answer says how far it was worked out.
+inline constexpr double kWhileDecidingWork = 1.5e9;
 
 // Past the ticks worked out one by one, the chance at each tick is `ratio`
 // times the chance `period` ticks before: the mass still to pay has settled
@@ -110,10 +115,11 @@ struct ExactDistributions {
 // first. What was not worked out stays unresolved.
 struct CarryUntil {
   std::int64_t mostTicks = std::int64_t{1} << 40;
-  // Work at most, about five to ten seconds of it: each state holding mass
-  // at a tick counts one, and looking over a tick's states a sixteenth of
-  // each. A policy whose mass settles late stays unresolved past it.
-  double mostWork = 1.5e9;
+  // Work at most: each state holding mass at a tick counts one, and looking
+  // over a tick's states a sixteenth of each. A policy whose mass settles
+  // late stays unresolved past it. None by default: the answer is whole,
+  // however long it takes (a minute or more for the farthest goals).
+  double mostWork = std::numeric_limits<double>::infinity();
   // Once the mass still carried repeats, shrunk, after a loop of the clock to
   // within this chance (the share by which it strays, times the mass), the
   // rest follows as a repeating tail; none when 0.

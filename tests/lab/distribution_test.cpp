@@ -9,6 +9,7 @@
 #include <limits>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "lab/carry.h"
 #include "lab/exact.h"
@@ -286,6 +287,25 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"moneyByTicks", true, Limited(&CarryUntil::mostTicks, 400)},
                       CutCase{"moneyByWork", true, Limited(&CarryUntil::mostWork, 2e5)}),
     [](const auto& test) { return test.param.name; });
+
+// The share a carry reports rises steadily to the end: under keep gold nearly
+// all of the mass has reached the goal halfway through the carry, and a share
+// that followed it would stand still at 99 % for the second half.
+TEST(CarryProgressTest, RisesSteadilyToTheEnd) {
+  std::vector<double> shares;
+  CarryUntil until;
+  until.progress = [&](double share) { shares.push_back(share); };
+  const PaidDistribution d = MoneyDistribution(*ParseGoal("gold:1"), Policy::FromKeepRule(KeepRule::Gold), until);
+  ASSERT_TRUE(d.Complete());
+  ASSERT_GE(shares.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  EXPECT_GE(shares.front(), 0.0);
+  EXPECT_LE(shares.back(), 1.0);
+  EXPECT_GT(shares.back(), 0.9);
+  const double halfway = shares[shares.size() / 2];
+  EXPECT_GT(halfway, 0.2);
+  EXPECT_LT(halfway, 0.8);
+}
 
 struct LetGoCase {
   std::string name;
