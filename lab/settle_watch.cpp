@@ -43,6 +43,12 @@ Repeat Compare(const std::vector<Views>& seen, std::int64_t tick, std::int64_t l
   return r;
 }
 
+// How near a stray of `misfit` is to `tolerance`, in orders of magnitude
+// from the whole: 0 to 1, where 1 is within it.
+double Nearness(double misfit, double tolerance) {
+  return std::clamp(std::log(misfit) / std::log(tolerance), 0.0, 1.0);
+}
+
 }  // namespace
 
 SettleWatch::SettleWatch(std::size_t states, std::int64_t width, double stray,
@@ -91,8 +97,7 @@ std::optional<RepeatingTail> SettleWatch::After(std::int64_t tick, const Views& 
   for (const std::int64_t length : lengths_) {
     if (tick + 1 < length + width_) break;
     const Repeat r = Compare(seen_, tick, length, width_);
-    closeness_ = std::max(closeness_,
-                          std::clamp(std::log(r.misfit) / std::log(Tolerance(carried)), 0.0, 1.0));
+    closeness_ = std::max(closeness_, Nearness(r.misfit, Tolerance(carried)));
     if (r.misfit > Tolerance(carried) || r.ratio >= kLeavesNothing) continue;
     Start(tick, length, r.ratio, byCells);
     break;
@@ -126,6 +131,7 @@ std::optional<RepeatingTail> SettleWatch::Finish(std::int64_t tick, double carri
   const bool repeats = check_->mass > 0 && views.ratio < kLeavesNothing &&
                        check_->off <= tolerance * check_->mass &&
                        std::abs(views.ratio - check_->ratio) <= tolerance * check_->ratio;
+  if (check_->mass > 0) checked_ = std::max(checked_, Nearness(check_->off / check_->mass, tolerance));
   const RepeatingTail tail{check_->length, views.ratio};
   check_.reset();
   if (!repeats) return std::nullopt;

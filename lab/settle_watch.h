@@ -56,8 +56,10 @@ class SettleWatch {
   std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried,
                                      bool byCells);
 
-  // How near the views came to repeating, 0 to 1.
-  double Closeness() const { return closeness_; }
+  // How near the mass came to repeating, 0 to 1, in orders of magnitude of
+  // its stray against the stray allowed: half for the views, half for the
+  // checks state by state, which pass far later than the views do.
+  double Closeness() const { return (closeness_ + checked_) / 2; }
 
  private:
   struct Check {
@@ -97,7 +99,8 @@ class SettleWatch {
   bool watched_ = false;
   bool keeping_ = false;
   double consumed_ = 0;
-  double closeness_ = 0;
+  double closeness_ = 0;  // of the views
+  double checked_ = 0;    // of the checks
 };
 
 }  // namespace korvane::lab

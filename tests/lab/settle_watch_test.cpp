@@ -46,8 +46,9 @@ Views ViewsOf(const Slab& slab) {
 }
 
 // Runs the watch over `masses`, showing them as the carry does; the tail it
-// finds, if any.
-std::optional<RepeatingTail> Watch(const std::vector<Slab>& masses, bool byCells, double stray) {
+// finds, if any. `closeness` gets the watch's closeness after every tick.
+std::optional<RepeatingTail> Watch(const std::vector<Slab>& masses, bool byCells, double stray,
+                                   std::vector<double>* closeness = nullptr) {
   SettleWatch watch(kStates, kWidth, stray, {kWidth});
   for (std::int64_t t = 0; t < kTicks; ++t) {
     const Slab& slab = masses[static_cast<std::size_t>(t)];
@@ -58,7 +59,9 @@ std::optional<RepeatingTail> Watch(const std::vector<Slab>& masses, bool byCells
         if (slab[s] != 0) watch.See(s, slab[s]);
       }
     }
-    if (auto tail = watch.After(t, ViewsOf(slab), 1.0, byCells)) return tail;
+    auto tail = watch.After(t, ViewsOf(slab), 1.0, byCells);
+    if (closeness) closeness->push_back(watch.Closeness());
+    if (tail) return tail;
   }
   return std::nullopt;
 }
@@ -97,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(Shown, SettleWatchTest,
 TEST(SettleWatchTest, FindsNoTailWhereNoneMayStray) {
   EXPECT_FALSE(Watch(Masses(false), true, 0).has_value());
   EXPECT_FALSE(Watch(Masses(false), false, 0).has_value());
+}
+
+// The views repeating exactly bring the closeness to a half; only a check
+// state by state brings it further, by how near that came: the moved mass
+// strays by 0.5 of what was compared against 0.4 allowed, log 0.5 / log 0.4
+// of the way.
+TEST(SettleWatchTest, ClosenessIsHalfTheViewsAndHalfTheChecks) {
+  std::vector<double> closeness;
+  ASSERT_FALSE(Watch(Masses(true), false, 0.4, &closeness).has_value());
+  ASSERT_EQ(closeness.size(), static_cast<std::size_t>(kTicks));
+  EXPECT_DOUBLE_EQ(closeness[kTicks - 2], 0.5);  // the check is not done yet
+  EXPECT_DOUBLE_EQ(closeness[kTicks - 1], 0.5 + 0.5 * std::log(0.5) / std::log(0.4));
 }
 
 }  // namespace
