@@ -109,7 +109,10 @@ class Carrier {
       }
       Watch(tick);
       const auto tail = watch_.After(tick, Advance(tick), carried_, heldShare_ < checkByCellsBelow_);
-      if (tail && Accounts(tick + 1, *tail)) return WithTail(tick + 1, *tail);
+      if (!tail) continue;
+      const double off = Unaccounted(tick + 1, *tail);
+      if (off <= until_.tailStray) return WithTail(tick + 1, *tail);
+      watch_.Refused(off);
     }
     // Every mass still to arrive lands later than the last tick swept.
     while (!byTick_.empty() && byTick_.back() == 0) byTick_.pop_back();
@@ -167,18 +170,20 @@ class Carrier {
   // resolved would stand at 99 % for the second half of it.
   void Report(double workShare) {
     if (!until_.progress) return;
-    const double resolving = std::log(std::clamp(carried_, kResolvedEnough, 1.0)) / std::log(kResolvedEnough);
+    const double orders = std::log(std::clamp(carried_, kResolvedEnough, 1.0));
+    const double resolving = orders / std::log(kResolvedEnough);
     share_ = std::max({share_, resolving, watch_.Closeness(), workShare});
     until_.progress(share_);
   }
 
-  // Whether the tail from `end` on holds the mass still to arrive there, to
-  // within the chance it may stray by: a shape fitted to very little mass
-  // could otherwise promise more than there is.
-  bool Accounts(std::int64_t end, const RepeatingTail& tail) const {
+  // How far the mass the tail from `end` on holds is from the mass still to
+  // arrive there. A tail is taken only within the chance it may stray by: a
+  // shape fitted to very little mass could otherwise promise more than there
+  // is.
+  double Unaccounted(std::int64_t end, const RepeatingTail& tail) const {
     const auto at = byTick_.begin() + static_cast<std::ptrdiff_t>(end);
     const double arriving = carried_ + std::accumulate(at, byTick_.end(), 0.0);
-    return std::abs(TailMass(end, tail) - arriving) <= until_.tailStray;
+    return std::abs(TailMass(end, tail) - arriving);
   }
 
   // All the chance the tail holds from `end` on: each loop `ratio` times the

@@ -105,6 +105,8 @@ std::optional<RepeatingTail> SettleWatch::After(std::int64_t tick, const Views& 
   return std::nullopt;
 }
 
+void SettleWatch::Refused(double off) { checked_ = std::min(checked_, Nearness(off, stray_)); }
+
 double SettleWatch::Tolerance(double carried) const { return std::max(kSettled, stray_ / carried); }
 
 void SettleWatch::Start(std::int64_t tick, std::int64_t length, double ratio, bool byCells) {
@@ -131,7 +133,7 @@ std::optional<RepeatingTail> SettleWatch::Finish(std::int64_t tick, double carri
   const bool repeats = check_->mass > 0 && views.ratio < kLeavesNothing &&
                        check_->off <= tolerance * check_->mass &&
                        std::abs(views.ratio - check_->ratio) <= tolerance * check_->ratio;
-  if (check_->mass > 0) checked_ = std::max(checked_, Nearness(check_->off / check_->mass, tolerance));
+  if (check_->mass > 0) checked_ = Nearness(check_->off / check_->mass, tolerance);
   const RepeatingTail tail{check_->length, views.ratio};
   check_.reset();
   if (!repeats) return std::nullopt;

@@ -56,9 +56,14 @@ class SettleWatch {
   std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried,
                                      bool byCells);
 
+  // The tail After() last returned was refused: the mass it holds is `off`
+  // from the mass still to arrive. Closeness() counts it.
+  void Refused(double off);
+
   // How near the mass came to repeating, 0 to 1, in orders of magnitude of
   // its stray against the stray allowed: half for the views, half for the
-  // checks state by state, which pass far later than the views do.
+  // last check state by state (which passes far later than the views do) and
+  // the tail it found.
   double Closeness() const { return (closeness_ + checked_) / 2; }
 
  private:
@@ -100,7 +105,7 @@ class SettleWatch {
   bool keeping_ = false;
   double consumed_ = 0;
   double closeness_ = 0;  // of the views
-  double checked_ = 0;    // of the checks
+  double checked_ = 0;    // of the last check
 };
 
 }  // namespace korvane::lab

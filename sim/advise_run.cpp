@@ -28,7 +28,6 @@ void AddRisk(const AdviseRequest& o, const OptimalPlan& plan, const WeaponState&
              report::Json& advice, std::ostream& err) {
   ExactProgress progress(err, Shown(), "working out what is still to pay");
   CarryUntil until;
-  until.mostWork = kWhileDecidingWork;  // as the window's advisor: asked while deciding
   until.progress = progress.Callback();
   report::AddRisk(advice,
                   DistributionsFrom(o.goal, plan.BestPolicy(), until, weapon.luck, HeldGrades(weapon)),

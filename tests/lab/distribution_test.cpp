@@ -295,7 +295,8 @@ TEST(CarryProgressTest, RisesSteadily) {
   std::vector<double> shares;
   CarryUntil until;
   until.progress = [&](double share) { shares.push_back(share); };
-  const PaidDistribution d = MoneyDistribution(*ParseGoal("gold:1"), Policy::FromKeepRule(KeepRule::Gold), until);
+  const Policy keepGold = Policy::FromKeepRule(KeepRule::Gold);
+  const PaidDistribution d = MoneyDistribution(*ParseGoal("gold:1"), keepGold, until);
   ASSERT_TRUE(d.Complete());
   ASSERT_GE(shares.size(), 10u);
   EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));

@@ -45,11 +45,10 @@ Views ViewsOf(const Slab& slab) {
   return v;
 }
 
-// Runs the watch over `masses`, showing them as the carry does; the tail it
+// Runs `watch` over `masses`, showing them as the carry does; the tail it
 // finds, if any. `closeness` gets the watch's closeness after every tick.
-std::optional<RepeatingTail> Watch(const std::vector<Slab>& masses, bool byCells, double stray,
+std::optional<RepeatingTail> Watch(SettleWatch& watch, const std::vector<Slab>& masses, bool byCells,
                                    std::vector<double>* closeness = nullptr) {
-  SettleWatch watch(kStates, kWidth, stray, {kWidth});
   for (std::int64_t t = 0; t < kTicks; ++t) {
     const Slab& slab = masses[static_cast<std::size_t>(t)];
     if (watch.Watching(t)) {
@@ -64,6 +63,12 @@ std::optional<RepeatingTail> Watch(const std::vector<Slab>& masses, bool byCells
     if (tail) return tail;
   }
   return std::nullopt;
+}
+
+std::optional<RepeatingTail> Watch(const std::vector<Slab>& masses, bool byCells, double stray,
+                                   std::vector<double>* closeness = nullptr) {
+  SettleWatch watch(kStates, kWidth, stray, {kWidth});
+  return Watch(watch, masses, byCells, closeness);
 }
 
 struct WatchCase {
@@ -112,6 +117,16 @@ TEST(SettleWatchTest, ClosenessIsHalfTheViewsAndHalfTheChecks) {
   ASSERT_EQ(closeness.size(), static_cast<std::size_t>(kTicks));
   EXPECT_DOUBLE_EQ(closeness[kTicks - 2], 0.5);  // the check is not done yet
   EXPECT_DOUBLE_EQ(closeness[kTicks - 1], 0.5 + 0.5 * std::log(0.5) / std::log(0.4));
+}
+
+// A tail refused for the mass it holds is only as close as that mass is to
+// the mass still to arrive: 0.9 off against 0.4 allowed.
+TEST(SettleWatchTest, ARefusedTailIsOnlyAsCloseAsItsMass) {
+  SettleWatch watch(kStates, kWidth, 0.4, {kWidth});
+  ASSERT_TRUE(Watch(watch, Masses(false), false).has_value());
+  EXPECT_DOUBLE_EQ(watch.Closeness(), 1.0);
+  watch.Refused(0.9);
+  EXPECT_DOUBLE_EQ(watch.Closeness(), 0.5 + 0.5 * std::log(0.9) / std::log(0.4));
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ void StillToPay::Work(int generation, const StillToPayQuestion& question, const 
   Answer answer;
   try {
     lab::CarryUntil until;
-    until.mostWork = lab::kWhileDecidingWork;  // what was worked out by then, rather than a long wait
+    // What was worked out by then, rather than a long wait.
+    until.mostWork = lab::kWhileDecidingWork;
     until.stop = &stop;
     until.progress = [this, generation](double share) { Progress(generation, share); };
     lab::ExactDistributions still = lab::DistributionsFrom(question.goal, question.plan->BestPolicy(),
