@@ -208,14 +208,27 @@ class Carrier {
     Views views;
     if (held_) {
       held_->Take(SlotIndex(tick), [&](std::size_t run) { MoveRun<true>(tick, slot, run * kRun, views); });
-      return views;
+    } else {
+      // Mass is sparse at many ticks: runs of states without any are passed
+      // over by their bits at once.
+      for (std::size_t run = 0; run < stride_; run += kRun) {
+        if (AnyMass(slot + run)) MoveRun<false>(tick, slot, run, views);
+      }
     }
-    // Mass is sparse at many ticks: runs of states without any are passed
-    // over by their bits at once.
-    for (std::size_t run = 0; run < stride_; run += kRun) {
-      if (AnyMass(slot + run)) MoveRun<false>(tick, slot, run, views);
-    }
+    Resolve();
     return views;
+  }
+
+  // Takes the mass that reached the goal this tick from carried_, once and
+  // with its rounding carried over: taken move by move over millions of
+  // ticks, the roundings (and the amounts too small to change carried_ at
+  // all) added up to a few 10^-9, and the mass still to arrive read that
+  // much more than the ticks held.
+  void Resolve() {
+    const double take = std::exchange(resolving_, 0.0) + rounding_;
+    const double after = carried_ - take;
+    rounding_ = take - (carried_ - after);
+    carried_ = after;
   }
 
   // Moves on the mass of the run of states from `first`, in their order;
@@ -254,7 +267,7 @@ class Carrier {
       const std::int64_t at = tick + move.ticks;
       if (move.to < 0) {
         byTick_[static_cast<std::size_t>(at)] += m * move.p;
-        carried_ -= m * move.p;
+        resolving_ += m * move.p;
       } else {
         Slot(at)[move.to] += m * move.p;
         if constexpr (marking) held_->Mark(SlotIndex(at), static_cast<std::size_t>(move.to) / kRun);
@@ -275,6 +288,8 @@ class Carrier {
   double workAtLastLook_ = 0;
   std::vector<double> byTick_;
   double carried_ = 1.0;
+  double resolving_ = 0;  // reached the goal at the tick being moved on
+  double rounding_ = 0;   // what carried_ has yet to lose to the goal
   double share_ = 0;
   double work_ = 0;  // see CarryUntil::mostWork
   double letGone_ = 0;

@@ -262,9 +262,12 @@ TEST_P(CutShortTest, ConservesProbability) {
   const PaidDistribution full = carry(everyTick);
   const auto resolved = Resolved;
   ASSERT_GT(cut.Unresolved(), 1e-3);  // really cut short
+  // The full carry stops once no more than kResolvedEnough is left; the sums
+  // round too.
+  constexpr double kLeftAndRounded = kResolvedEnough + 1e-14;
   EXPECT_NEAR(resolved(cut) + cut.Unresolved(), 1.0, 1e-12);
-  EXPECT_NEAR(resolved(full), 1.0, 1e-12);
-  EXPECT_NEAR(cut.Unresolved(), resolved(full) - resolved(cut), 1e-12);
+  EXPECT_NEAR(resolved(full), 1.0, kLeftAndRounded);
+  EXPECT_NEAR(cut.Unresolved(), resolved(full) - resolved(cut), kLeftAndRounded);
   // Everywhere, the chance carried to the end lies within the range the cut
   // one gives, which is the chance itself where the cut one knows it.
   const double last = static_cast<double>(full.ByTick().size()) * full.Unit();
@@ -287,6 +290,35 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"moneyByTicks", true, Limited(&CarryUntil::mostTicks, 400)},
                       CutCase{"moneyByWork", true, Limited(&CarryUntil::mostWork, 2e5)}),
     [](const auto& test) { return test.param.name; });
+
+struct LongCarryCase {
+  std::string name;
+  std::string goal;
+  std::string keep;
+  std::int64_t ticks;
+};
+
+class LongCarryTest : public ::testing::TestWithParam<LongCarryCase> {};
+
+// Over a hundred thousand ticks, millions of small amounts reach the goal;
+// what is still unresolved is what has not, to the last few roundings. Taken
+// from it one by one, their roundings added up to 10^-12 here (and to 10^-9
+// over the farthest goals' millions of ticks, where it kept a tail from being
+// taken).
+TEST_P(LongCarryTest, UnresolvedIsWhatHasNotReachedTheGoal) {
+  const LongCarryCase& c = GetParam();
+  CarryUntil until = Limited(&CarryUntil::mostTicks, c.ticks);
+  until.tailStray = 0;
+  const PaidDistribution d = MoneyDistribution(*ParseGoal(c.goal), PolicyFor(c.goal, c.keep), until);
+  ASSERT_GT(d.Unresolved(), 1e-7);  // really cut short
+  const double reached = std::accumulate(d.ByTick().begin(), d.ByTick().end(), 0.0);
+  EXPECT_NEAR(d.Unresolved(), 1.0 - reached, 2e-14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Carries, LongCarryTest,
+                         ::testing::Values(LongCarryCase{"goldKeepingGold", "gold:2", "gold", 120000},
+                                           LongCarryCase{"silverKeepingNothing", "silver:4", "none", 82000}),
+                         [](const auto& test) { return test.param.name; });
 
 // The share a carry reports rises steadily: under keep gold nearly all of the
 // mass has reached the goal halfway through the carry, and a share that
