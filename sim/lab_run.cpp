@@ -115,9 +115,11 @@ std::optional<std::string> WritePlot(const LabRequest& o, const std::string& str
            "' left as it was";
   }
   report::ChartText text;
-  text.title = "Money to reach " + GoalName(o.goal) + " (keep " + strategy + "): " +
-               report::GroupedNumber(s.reached) + " of " + report::GroupedNumber(s.trials) +
-               " weapons reached it";
+  std::string reached = "exact, no weapon simulated";
+  if (s.trials > 0) {
+    reached = report::GroupedNumber(s.reached) + " of " + report::GroupedNumber(s.trials) + " weapons reached it";
+  }
+  text.title = "Money to reach " + GoalName(o.goal) + " (keep " + strategy + "): " + reached;
   text.xTitle = "money spent (万两)";
   text.xScale = kMoneyAxisScale;
   return ReplaceFile(o.plot, report::RenderCostChart(data, text, *report::ChartFormatOf(o.plot)));

@@ -224,6 +224,7 @@ QChart* BuildChart(const CostChartData& d, const std::vector<CumulativePoint>& r
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(count, Qt::AlignLeft);
   chart->addAxis(share, Qt::AlignRight);
+  count->setVisible(!h.counts.empty());  // an exact curve alone counts no weapons
   if (!h.counts.empty()) {
     Attach(chart, Bars(h, scale, widen), x, count);
     auto* sampled =

@@ -63,6 +63,7 @@ TEST_P(CostChartSvgTest, DrawsTheBudgetAndTheCurvesWhenGiven) {
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("viewBox=\"0 0 1200 700\""), std::string::npos);
   EXPECT_EQ(svg.find("% of all weapons") != std::string::npos, c.simulated);
+  EXPECT_EQ(svg.find(">weapons<") != std::string::npos, c.simulated);  // the count axis
   // Qt writes a text run per script: "budget 600", then "万", "两".
   EXPECT_EQ(svg.find(">budget 600<") != std::string::npos, c.budget.has_value());
   EXPECT_EQ(svg.find(">exact ") != std::string::npos, c.exact);
