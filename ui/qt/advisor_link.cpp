@@ -49,9 +49,14 @@ void AdvisorLink::ShowAdvisor() {
   const QMargins margins = FrameMargins(dialog_);
   const QRect screen = dialog_.screen()->availableGeometry();
   const QSize frameSize = natural_.grownBy(margins);
-  const QRect frame =
-      placed_ ? KeepOnScreen(screen, QRect(advisor.frameGeometry().topLeft(), frameSize))
-              : PlaceAdvisor(screen, dialog_.frameGeometry(), frameSize);
+  QRect frame;
+  if (placed_) {
+    frame = KeepOnScreen(screen, QRect(advisor.frameGeometry().topLeft(), frameSize));
+  } else {
+    const AdvisorPlacement placement = PlaceAdvisor(screen, dialog_.frameGeometry(), frameSize);
+    if (placement.dialog != dialog_.frameGeometry()) dialog_.move(placement.dialog.topLeft());
+    frame = placement.advisor;
+  }
   placed_ = true;
   advisor.setFixedSize(frame.size().shrunkBy(margins));
   advisor.move(frame.topLeft());

@@ -31,8 +31,9 @@ class AdvisorLink final : public QObject {
   // The advisor window, made hidden on first use and kept while the link lives.
   CAdvisorDlg& Advisor();
   // Shows the advisor non-modal and raised: placed beside the dialog the
-  // first time (see PlaceAdvisor), where the player left it after that,
-  // wholly on the dialog's screen either way.
+  // first time (see PlaceAdvisor; the dialog moves over where that makes
+  // room), where the player left it after that, wholly on the dialog's
+  // screen either way.
   void ShowAdvisor();
 
  protected:

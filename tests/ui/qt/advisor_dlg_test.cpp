@@ -131,11 +131,12 @@ class AdvisorDlgTest : public ::testing::Test {
   std::uint32_t now = kSearchFrom;
 };
 
-TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogAsItIs) {
+TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogInUse) {
   Advisor().ChooseGoal(kSilver1);
   EXPECT_FALSE(Advisor().isVisible());
   dialog->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  const QRect dialogBefore = dialog->frameGeometry();
   QTest::keyClick(dialog.get(), Qt::Key_F2);
   EXPECT_TRUE(Advisor().isVisible());
   EXPECT_EQ(Advisor().windowTitle(), QStringLiteral("策略"));
@@ -144,8 +145,9 @@ TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogAsItIs) {
   EXPECT_EQ(Advisor().parentWidget(), dialog.get());
   const QRect screen = dialog->screen()->availableGeometry();
   EXPECT_TRUE(screen.contains(Advisor().frameGeometry())) << "wholly on screen";
-  EXPECT_EQ(Advisor().frameGeometry(),
-            PlaceAdvisor(screen, dialog->frameGeometry(), Advisor().frameGeometry().size()));
+  const AdvisorPlacement placement = PlaceAdvisor(screen, dialogBefore, Advisor().frameGeometry().size());
+  EXPECT_EQ(Advisor().frameGeometry(), placement.advisor);
+  EXPECT_EQ(dialog->frameGeometry(), placement.dialog);
   EXPECT_EQ(dialog->size(), QSize(849, 671));
   EXPECT_TRUE(dialog->findChild<QPushButton*>(ControlName(kRollId))->isEnabled());
   WaitForThePlan();
