@@ -12,8 +12,8 @@ constexpr std::chrono::milliseconds kRedrawEvery{100};
 
 }  // namespace
 
-ExactProgress::ExactProgress(std::ostream& err, bool shown, std::string what)
-    : err_(err), shown_(shown), what_(std::move(what)) {}
+ExactProgress::ExactProgress(std::ostream& err, bool shown, std::string what, Now now)
+    : err_(err), shown_(shown), what_(std::move(what)), now_(std::move(now)), start_(now_()) {}
 
 ExactProgress::~ExactProgress() {
   if (any_) err_ << "\r\x1b[K" << std::flush;
@@ -21,7 +21,7 @@ ExactProgress::~ExactProgress() {
 
 void ExactProgress::Report(double share) {
   if (!shown_) return;
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = now_();
   if (now - start_ < kQuietFor || now - drawn_ < kRedrawEvery) return;
   drawn_ = now;
   any_ = true;

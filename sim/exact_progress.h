@@ -14,9 +14,13 @@ namespace korvane {
 
 class ExactProgress {
  public:
+  using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
+
   // Draws on `err` when `shown`, naming the work `what` ("working out
-  // gold:3, keep gold").
-  ExactProgress(std::ostream& err, bool shown, std::string what);
+  // gold:3, keep gold"); the time is read from `now` (the steady clock
+  // when not given), from here on.
+  ExactProgress(std::ostream& err, bool shown, std::string what, Now now = Clock::now);
   ~ExactProgress();
   ExactProgress(const ExactProgress&) = delete;
   ExactProgress& operator=(const ExactProgress&) = delete;
@@ -36,11 +40,11 @@ class ExactProgress {
   }
 
  private:
-  using Clock = std::chrono::steady_clock;
   std::ostream& err_;
   bool shown_;
   std::string what_;
-  Clock::time_point start_ = Clock::now();
+  Now now_;
+  Clock::time_point start_;
   Clock::time_point drawn_{};
   bool any_ = false;  // a line is on the screen
 };
