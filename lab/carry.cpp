@@ -79,9 +79,10 @@ class HeldRuns {
 // the longest move, each tick's mass laid out by state.
 class Carrier {
  public:
-  Carrier(const StateGraph& graph, const CarryUntil& until, double checkByCellsBelow)
+  Carrier(const StateGraph& graph, const CarryUntil& until, double unit, double checkByCellsBelow)
       : graph_(graph),
         until_(until),
+        unit_(unit),
         checkByCellsBelow_(checkByCellsBelow),
         states_(static_cast<std::size_t>(graph.Size())),
         ring_(std::bit_ceil(static_cast<std::size_t>(graph.Widest()) + 1)),
@@ -104,15 +105,17 @@ class Carrier {
       work_ += lookingOver;
       if (until_.stop && until_.stop->load(std::memory_order_relaxed)) break;
       if (tick % kProgressTicks == 0) {
-        Report(work_ / until_.mostWork);
+        Report(tick);
         LookOverAsSparseAs(tick, lookingOver);
       }
       Watch(tick);
       const auto tail = watch_.After(tick, Advance(tick), carried_, heldShare_ < checkByCellsBelow_);
-      if (!tail) continue;
-      const double off = Unaccounted(tick + 1, *tail);
-      if (off <= until_.tailStray) return WithTail(tick + 1, *tail);
-      watch_.Refused(off);
+      if (tail) {
+        const double off = Unaccounted(tick + 1, *tail);
+        if (off <= until_.tailStray) return WithTail(tick + 1, *tail);
+        watch_.Refused(off);
+      }
+      if (KnowsWhatIsNeeded(tick)) break;
     }
     // Every mass still to arrive lands later than the last tick swept.
     while (!byTick_.empty() && byTick_.back() == 0) byTick_.pop_back();
@@ -163,17 +166,37 @@ class Carrier {
     }
   }
 
-  // The share done: of the way, in orders of magnitude, from all the mass to
-  // what counts as resolved, of the closeness to a repeat, or of the most
-  // work allowed, whichever is furthest. The mass leaves geometrically late
-  // in a carry, so its orders of magnitude pace the carry where its share
-  // resolved would stand at 99 % for the second half of it.
-  void Report(double workShare) {
+  // The share done at `tick`: of the way, in orders of magnitude, from all
+  // the mass to what counts as resolved, of the closeness to a repeat, of
+  // the most work allowed, or of the way to what is needed, whichever is
+  // furthest. The mass leaves geometrically late in a carry, so its orders
+  // of magnitude pace the carry where its share resolved would stand at 99 %
+  // for the second half of it.
+  void Report(std::int64_t tick) {
     if (!until_.progress) return;
     const double orders = std::log(std::clamp(carried_, kResolvedEnough, 1.0));
     const double resolving = orders / std::log(kResolvedEnough);
-    share_ = std::max({share_, resolving, watch_.Closeness(), workShare});
+    share_ = std::max({share_, resolving, watch_.Closeness(), work_ / until_.mostWork, NeededShare(tick)});
     until_.progress(share_);
+  }
+
+  // How far the carry has come to what is needed, 0 to 1: the nearer of
+  // the chance and the amount.
+  double NeededShare(std::int64_t tick) const {
+    if (!until_.needed) return 0;
+    const Needed& needed = *until_.needed;
+    const double chance = needed.chance > 0 ? through_ / needed.chance : 1.0;
+    const double amount = needed.amount > 0 ? static_cast<double>(tick) * unit_ / needed.amount : 1.0;
+    return std::clamp(std::min(chance, amount), 0.0, 1.0);
+  }
+
+  // After the mass at `tick` moved on, its chance is known (every move takes
+  // a tick or more): whether that is all that is needed, the chance through
+  // it reaching what is, and the amount too.
+  bool KnowsWhatIsNeeded(std::int64_t tick) {
+    if (!until_.needed) return false;
+    through_ += byTick_[static_cast<std::size_t>(tick)];
+    return through_ >= until_.needed->chance && static_cast<double>(tick) * unit_ >= until_.needed->amount;
   }
 
   // How far the mass the tail from `end` on holds is from the mass still to
@@ -277,6 +300,7 @@ class Carrier {
 
   const StateGraph& graph_;
   const CarryUntil& until_;
+  double unit_;  // paid per tick
   double checkByCellsBelow_;
   std::size_t states_;
   std::size_t ring_;  // a power of two
@@ -288,6 +312,7 @@ class Carrier {
   double workAtLastLook_ = 0;
   std::vector<double> byTick_;
   double carried_ = 1.0;
+  double through_ = 0;    // reached the goal by the last tick moved on, while needed
   double resolving_ = 0;  // reached the goal at the tick being moved on
   double rounding_ = 0;   // what carried_ has yet to lose to the goal
   double share_ = 0;
@@ -298,8 +323,9 @@ class Carrier {
 
 }  // namespace
 
-Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until, double checkByCellsBelow) {
-  return Carrier(graph, until, checkByCellsBelow).Run(startTicks);
+Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until, double unit,
+                  double checkByCellsBelow) {
+  return Carrier(graph, until, unit, checkByCellsBelow).Run(startTicks);
 }
 
 }  // namespace korvane::lab

@@ -28,9 +28,10 @@ struct Carried {
 inline constexpr double kCheckByCellsBelow = 1.0 / 32;
 
 // Carries the mass of the graph's first state from tick `startTicks` as
-// `until` allows; loops are checked state by state below
+// `until` allows, each tick standing for `unit` of what is paid (for
+// `until.needed`); loops are checked state by state below
 // `checkByCellsBelow` (0: never, 2: always), which changes no figure.
-Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until,
+Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until, double unit = 1,
                   double checkByCellsBelow = kCheckByCellsBelow);
 
 }  // namespace korvane::lab

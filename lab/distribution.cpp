@@ -32,7 +32,7 @@ PaidDistribution Carry(const Goal& goal, const Policy& policy, const Clock& cloc
                        const CarryUntil& until, const Entry& entry) {
   const StateGraph graph(goal, policy, clock, entry.point);
   const int startTicks = entry.keptMix >= 0 ? clock.revert[static_cast<std::size_t>(entry.keptMix)] : 0;
-  Carried c = CarryMass(graph, startTicks, until);
+  Carried c = CarryMass(graph, startTicks, until, unit);
   return PaidDistribution(unit, std::move(c.byTick), c.known, c.unresolved, c.tail);
 }
 
@@ -187,17 +187,34 @@ ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const
   return CarryBoth(goal, policy, until, kRoll);
 }
 
+namespace {
+
+// Where the mass starts from a weapon at a decision point: the policy
+// decides there first. Nothing when the goal already holds.
+std::optional<Entry> EntryFrom(const Goal& goal, const Policy& policy, int luck, const GradeMix& held) {
+  if (luck < 0 || luck >= kLuckLimit) throw std::out_of_range("no weapon holds this luck");
+  if (DecisionProcess(goal).Reached(MixIndex(held))) return std::nullopt;
+  const Decision d = policy.Decide(luck, held);
+  return d.revert ? Entry{{luck, MixIndex(d.keep)}, MixIndex(d.keep)} : Entry{{luck, MixIndex(held)}, -1};
+}
+
+// Nothing more to pay: all of the chance at nought.
+PaidDistribution NothingToPay(double unit) { return PaidDistribution(unit, {1.0}, 1, 0); }
+
+}  // namespace
+
 ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, const CarryUntil& until,
                                      int luck, const GradeMix& held) {
-  if (luck < 0 || luck >= kLuckLimit) throw std::out_of_range("no weapon holds this luck");
-  if (DecisionProcess(goal).Reached(MixIndex(held))) {
-    // Nothing more to pay: all of the chance at nought.
-    return {PaidDistribution(1.0, {1.0}, 1, 0), PaidDistribution(kMoneyTick, {1.0}, 1, 0)};
-  }
-  const Decision d = policy.Decide(luck, held);
-  const Entry entry = d.revert ? Entry{{luck, MixIndex(d.keep)}, MixIndex(d.keep)}
-                               : Entry{{luck, MixIndex(held)}, -1};
-  return CarryBoth(goal, policy, until, entry);
+  const std::optional<Entry> entry = EntryFrom(goal, policy, luck, held);
+  if (!entry) return {NothingToPay(1.0), NothingToPay(kMoneyTick)};
+  return CarryBoth(goal, policy, until, *entry);
+}
+
+PaidDistribution MoneyDistributionFrom(const Goal& goal, const Policy& policy, const CarryUntil& until,
+                                       int luck, const GradeMix& held) {
+  const std::optional<Entry> entry = EntryFrom(goal, policy, luck, held);
+  if (!entry) return NothingToPay(kMoneyTick);
+  return Carry(goal, policy, MoneyClock(), kMoneyTick, until, *entry);
 }
 
 std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, double upTo,

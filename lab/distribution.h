@@ -110,6 +110,14 @@ struct ExactDistributions {
   PaidDistribution money;
 };
 
+// What an answer reads off a distribution: every percentile up to `chance`,
+// and the chance of reaching the goal within `amount` (in the distribution's
+// unit: 两 for money).
+struct Needed {
+  double chance = 0;
+  double amount = 0;
+};
+
 // How far to carry the mass: until all of it is resolved (all but 10^-12 of
 // it, or the rest follows a repeating tail), unless one of these ends it
 // first. What was not worked out stays unresolved.
@@ -130,6 +138,11 @@ struct CarryUntil {
   // anything that counts, yet cost as much to carry. What is let go stays
   // unresolved; none when 0.
   double letGo = 1e-20;
+  // When given, the carry ends as soon as what is needed is known, exactly:
+  // an answer that reads a few figures need not wait for the far tail.
+  // DistributionsOf and DistributionsFrom read it for both distributions,
+  // each in its own unit.
+  std::optional<Needed> needed;
   // When given, the carry ends at the next tick once it reads true (Ctrl-C).
   const std::atomic<bool>* stop = nullptr;
   // When given, called now and then with the share of the work done so far
@@ -153,6 +166,10 @@ ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const
 // std::invalid_argument for a bonus goal.
 ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, const CarryUntil& until,
                                      int luck, const GradeMix& held);
+// The money of DistributionsFrom alone, as the advisor reads it, the same
+// way and with the same errors.
+PaidDistribution MoneyDistributionFrom(const Goal& goal, const Policy& policy, const CarryUntil& until,
+                                       int luck, const GradeMix& held);
 
 // The cumulative chance of reaching the goal within each amount of money, as
 // `points` + 1 evenly spaced (amount, chance) points for a chart from nought

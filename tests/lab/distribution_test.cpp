@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -405,8 +406,8 @@ TEST_P(CheckByCellsTest, FindsTheSameTailAsCheckingEveryState) {
   const Goal goal = *ParseGoal(GetParam().goal);
   const StateGraph graph(goal, PolicyFor(GetParam().goal, GetParam().keep), MoneyClock(), Point{0, MixIndex({})});
   constexpr double kNever = 0, kAlways = 2;
-  const Carried slabs = CarryMass(graph, 0, {}, kNever);
-  const Carried cells = CarryMass(graph, 0, {}, kAlways);
+  const Carried slabs = CarryMass(graph, 0, {}, 1, kNever);
+  const Carried cells = CarryMass(graph, 0, {}, 1, kAlways);
   ASSERT_TRUE(slabs.tail.has_value());
   ASSERT_TRUE(cells.tail.has_value());
   EXPECT_EQ(cells.tail->period, slabs.tail->period);
@@ -501,6 +502,45 @@ TEST(DistributionsFromTest, ARevertFirstPaysItsPriceAndAReachedGoalNothing) {
   EXPECT_THROW(DistributionsFrom(*ParseGoal("silver:3"), keep, kToTheEnd, kLuckLimit, {}),
                std::out_of_range);
 }
+
+struct NeededCase {
+  const char* name;
+  const char* goal;
+  std::optional<KeepRule> rule;  // nothing: best play
+  int luck;
+  GradeMix held;
+  double chance;          // needed: every percentile up to it
+  double amountAtChance;  // needed: the chance within the full carry's percentile here
+};
+
+class NeededTest : public ::testing::TestWithParam<NeededCase> {};
+
+// Carried only as far as an answer needs, the figures it reads are the full
+// carry's to the last bit, the carry ends sooner, and no chance is lost.
+TEST_P(NeededTest, AnswersAsTheFullCarryAndEndsSooner) {
+  const NeededCase& c = GetParam();
+  const Goal goal = *ParseGoal(c.goal);
+  const Policy policy = c.rule ? Policy::FromKeepRule(*c.rule) : test_support::SolvedPlan(c.goal).BestPolicy();
+  const PaidDistribution full = MoneyDistributionFrom(goal, policy, kToTheEnd, c.luck, c.held);
+  ASSERT_TRUE(full.Complete());
+  const double amount = c.amountAtChance > 0 ? *full.Percentile(c.amountAtChance) : 0.0;
+  CarryUntil until;
+  until.needed = Needed{c.chance, amount};
+  const PaidDistribution part = MoneyDistributionFrom(goal, policy, until, c.luck, c.held);
+  for (const double q : {0.01, 0.5, c.chance}) EXPECT_EQ(part.Percentile(q), full.Percentile(q)) << q;
+  EXPECT_EQ(part.KnownWithin(amount), full.Within(amount));
+  EXPECT_FALSE(part.Complete());
+  EXPECT_LT(part.ByTick().size(), full.ByTick().size());
+  EXPECT_NEAR(Resolved(part) + part.Unresolved(), 1.0, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NeededTest,
+    ::testing::Values(NeededCase{"nine_tenths_of_gold1_keeping_gold", "gold:1", KeepRule::Gold, 0, {}, 0.9, 0},
+                      NeededCase{"a_budget_past_nine_tenths", "gold:2", KeepRule::Gold, 0, {}, 0.9, 0.99},
+                      NeededCase{"a_budget_short_of_half", "gold:2", KeepRule::Gold, 0, {}, 0.5, 0.1},
+                      NeededCase{"best_play_from_a_weapon", "silver:2", std::nullopt, 200, {0, 1, 0}, 0.9, 0.95}),
+    [](const ::testing::TestParamInfo<NeededCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace korvane::lab

@@ -149,11 +149,10 @@ std::string ShareText(const std::string& share, const lab::PaidDistribution& mon
 }  // namespace
 
 std::string StillToPayText(const lab::PaidDistribution& money) {
-  constexpr double kHalf = 0.5, kNineTenths = 0.9;
-  const std::string half = ShareText("一半", money, kHalf);
+  const std::string half = ShareText("一半", money, kHalfChance);
   // Where half is beyond what was worked out, nine tenths is too.
-  if (!money.Percentile(kHalf)) return "还要花：" + half;
-  return "还要花：" + half + "，" + ShareText("九成", money, kNineTenths);
+  if (!money.Percentile(kHalfChance)) return "还要花：" + half;
+  return "还要花：" + half + "，" + ShareText("九成", money, kNineTenthsChance);
 }
 
 std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t budget) {

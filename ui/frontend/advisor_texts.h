@@ -97,6 +97,10 @@ std::string WorkingOutText(double share);
 bool IsWorkingOut(const std::string& line);
 inline constexpr const char* kBadBudgetText = "看不懂这个预算：请写成 2000万、1.5亿 或 20,000,000 这样的数";
 
+// The shares of the chance the still-to-pay line reads: half, nine tenths.
+inline constexpr double kHalfChance = 0.5;
+inline constexpr double kNineTenthsChance = 0.9;
+
 // What is still to pay under best play, read off its exact distribution:
 // "还要花：一半的可能不超过…，九成的可能不超过…"; a share beyond where the
 // money was worked out reads "要有九成把握得备下多于…（没算到那么远）", and

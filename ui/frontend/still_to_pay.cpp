@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "report/money_text.h"
+#include "ui/frontend/advisor_texts.h"
 
 namespace korvane {
 
@@ -15,14 +16,15 @@ StillToPay::Key StillToPay::KeyOf(const StillToPayQuestion& question) {
   return {question.goal, question.luck, lab::MixIndex(question.held), amount};
 }
 
-// An answer carried for another budget serves this one too: how far the mass
-// is carried does not depend on the budget.
+// An answer carried for another budget serves this one too where it was
+// carried as far as this budget.
 StillToPay::Answer StillToPay::Lookup(const StillToPayQuestion& question) const {
   const Key key = KeyOf(question);
   if (answered_) {
     const Key& a = *answered_;
     const bool sameWeapon = a.goal == key.goal && a.luck == key.luck && a.held == key.held;
-    if (sameWeapon && (answer_.money || a.amount == key.amount)) return answer_;
+    const bool farEnough = answer_.money && key.amount <= answer_.money->KnownUpTo();
+    if (sameWeapon && (farEnough || a.amount == key.amount)) return answer_;
   }
   if (asked_ == key) return {Phase::Working, nullptr, {}, share_};
   return {};
@@ -66,12 +68,14 @@ void StillToPay::Work(int generation, const StillToPayQuestion& question, const 
     lab::CarryUntil until;
     // What was worked out by then, rather than a long wait.
     until.mostWork = lab::kWhileDecidingWork;
+    // The lines read nine tenths and the budget: the far tail can wait.
+    until.needed = lab::Needed{kNineTenthsChance, key.amount};
     until.stop = &stop;
     until.progress = [this, generation](double share) { Progress(generation, share); };
-    lab::ExactDistributions still = lab::DistributionsFrom(question.goal, question.plan->BestPolicy(),
-                                                           until, question.luck, question.held);
+    lab::PaidDistribution money = lab::MoneyDistributionFrom(question.goal, question.plan->BestPolicy(), until,
+                                                             question.luck, question.held);
     // Stopped midway, the figures are partial: forgotten, so asking again works anew.
-    if (!stop) answer = {Phase::Ready, std::make_shared<const lab::PaidDistribution>(std::move(still.money)), {}};
+    if (!stop) answer = {Phase::Ready, std::make_shared<const lab::PaidDistribution>(std::move(money)), {}};
   } catch (const std::exception& e) {
     answer = {Phase::Failed, nullptr, e.what()};
   }

@@ -4,8 +4,9 @@
 // exact distribution of the money, worked out on the plan solver's thread
 // after every move so a window never waits on it. One question is asked at a
 // time; an answer to an older one (another weapon or goal) is never handed
-// out for the current one, while one for another budget serves it: the mass
-// is carried as far whatever the budget.
+// out for the current one, while one for another budget serves it where the
+// mass was carried that far. The mass is carried only as far as the lines
+// need: nine tenths of the chance, and the budget.
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -376,7 +378,9 @@ TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
       EXPECT_EQ(panel.withinBudget, "在这个预算内达成目标的概率：" + ChanceText(chance));
     }
   }
-  EXPECT_EQ(advisor.Risk().WorkStarted(), 1) << "one carry serves every budget";
+  // The first carry went as far as nine tenths of the chance; budgets past
+  // that are worked out anew (see StillToPayTest).
+  EXPECT_LT(advisor.Risk().WorkStarted(), 4) << "fewer carries than budgets read";
 }
 
 TEST_F(AdvisorTest, ABudgetThatDoesNotReadSaysSoAndAsksNothing) {
@@ -448,10 +452,13 @@ TEST_F(AdvisorTest, AClosedAdvisorWorksNothingOutUntilOpenedAgain) {
 
 // Worked out a whole percent at a time: the window is told each time, the
 // share only rises, and the answer comes at the end. Best play for gold:1
-// carries its money over some 28,000 ticks.
+// carries its money over some 28,000 ticks, and a budget of 10亿 asks for
+// all of them.
 TEST(StillToPayTest, TellsHowFarTheWorkHasCome) {
   const Goal gold1{Goal::Kind::GoldStars, 1};
-  const StillToPayQuestion question{gold1, std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1)), 0, {}, {}};
+  constexpr std::int64_t kPastTheEnd = 1'000'000'000;
+  const StillToPayQuestion question{gold1, std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1)), 0, {},
+                                    kPastTheEnd};
   auto worker = std::make_unique<PlanSolver>();
   std::vector<double> shares;  // written on the worker's thread only
   std::atomic<bool> ready{false};
@@ -471,6 +478,38 @@ TEST(StillToPayTest, TellsHowFarTheWorkHasCome) {
     EXPECT_LE(share, 1);
   }
   EXPECT_EQ(stillToPay.For(question).phase, StillToPay::Phase::Ready);
+  worker.reset();  // its thread ends before what it works for
+}
+
+// The mass is carried as far as the lines need: nine tenths of the chance,
+// and the budget. A budget within that is answered by the same carry, one
+// beyond it is worked out anew, and every figure read is the full carry's.
+TEST(StillToPayTest, CarriesAsFarAsTheLinesNeedAndFartherForAFartherBudget) {
+  const Goal gold1{Goal::Kind::GoldStars, 1};
+  const auto plan = std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1));
+  const lab::PaidDistribution full = lab::MoneyDistributionFrom(gold1, plan->BestPolicy(), {}, 0, {});
+  auto worker = std::make_unique<PlanSolver>();
+  StillToPay stillToPay(*worker, {});
+  const auto answer = [&](std::optional<std::int64_t> budget) {
+    const StillToPayQuestion question{gold1, plan, 0, {}, budget};
+    stillToPay.Ask(question);
+    while (stillToPay.For(question).phase == StillToPay::Phase::Working) std::this_thread::yield();
+    EXPECT_EQ(stillToPay.For(question).phase, StillToPay::Phase::Ready);
+    return stillToPay.For(question).money;
+  };
+  const auto first = answer(std::nullopt);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(full.Complete());
+  EXPECT_FALSE(first->Complete()) << "the far tail is left";
+  for (const double q : {kHalfChance, kNineTenthsChance}) EXPECT_EQ(first->Percentile(q), full.Percentile(q));
+  const auto reach = static_cast<std::int64_t>(first->KnownUpTo());
+  EXPECT_EQ(answer(reach), first) << "a budget it reaches: the same carry";
+  EXPECT_EQ(stillToPay.WorkStarted(), 1);
+  const std::int64_t farther = 2 * reach;
+  const auto second = answer(farther);
+  EXPECT_EQ(stillToPay.WorkStarted(), 2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->KnownWithin(static_cast<double>(farther)), full.Within(static_cast<double>(farther)));
   worker.reset();  // its thread ends before what it works for
 }
 
