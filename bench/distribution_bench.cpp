@@ -3,7 +3,8 @@
 // fresh roll, and under best play from weapons part of the way there. One
 // run each on one core, in the process's CPU time. Goals out of reach under
 // a rule (expected money over 10^12 两) are skipped, as the programs skip
-// them. The counter "complete" is 1 where every chance is known.
+// them. The counter "complete" is 1 where every chance is known; "read" is 1
+// where the advisor's nine tenths is.
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +74,29 @@ BENCHMARK(BM_DistributionsFrom)
     ->Iterations(1)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// What the advisor window works out after each move from that weapon: the
+// money alone, carried as far as its lines read (nine tenths of the chance,
+// no budget typed).
+void BM_RiskFrom(benchmark::State& bench) {
+  const char* name = kGoals[bench.range(0)];
+  const Goal goal = *ParseGoal(name);
+  const Policy policy = Optimise(goal).BestPolicy();
+  bench.SetLabel(name);
+  constexpr int kLuck = 300;
+  const GradeMix held{0, 0, 4};
+  constexpr double kNineTenths = 0.9;
+  CarryUntil until;
+  until.needed = Needed{kNineTenths, 0};
+  bool read = false;
+  for (auto _ : bench) {
+    const PaidDistribution money = MoneyDistributionFrom(goal, policy, until, kLuck, held);
+    read = money.Percentile(kNineTenths).has_value();
+  }
+  bench.counters["read"] = read ? 1 : 0;
+}
+// gold:1 to gold:6 and silver:1 to silver:8.
+BENCHMARK(BM_RiskFrom)->DenseRange(0, std::size(kGoals) - 1)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane::lab
