@@ -25,6 +25,8 @@ StillToPay::Answer StillToPay::Lookup(const StillToPayQuestion& question) const 
     const bool sameWeapon = a.goal == key.goal && a.luck == key.luck && a.held == key.held;
     const bool farEnough = answer_.money && key.amount <= answer_.money->KnownUpTo();
     if (sameWeapon && (farEnough || a.amount == key.amount)) return answer_;
+    // Carried farther for a larger budget: what it read meanwhile still holds.
+    if (sameWeapon && asked_ == key) return {Phase::Working, answer_.money, {}, share_};
   }
   if (asked_ == key) return {Phase::Working, nullptr, {}, share_};
   return {};

@@ -40,7 +40,9 @@ class StillToPay {
   };
   struct Answer {
     Phase phase = Phase::None;
-    std::shared_ptr<const lab::PaidDistribution> money;  // when Ready
+    // When Ready; while Working for a larger budget, the same weapon's
+    // answer so far (its still-to-pay lines hold), if any.
+    std::shared_ptr<const lab::PaidDistribution> money;
     std::string error;                                   // when Failed
     double share = 0;  // when Working: how far the work has come, 0 to 1
   };

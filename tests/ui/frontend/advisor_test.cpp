@@ -86,11 +86,12 @@ class AdvisorTest : public ::testing::Test {
     return ticked;
   }
 
-  // The panel once what is still to pay is no longer being worked out.
+  // The panel once what is still to pay, and the chance within the budget,
+  // are no longer being worked out.
   AdvisorPanel SettledPanel(const Advisor& advisor) {
     for (;;) {
       const AdvisorPanel panel = advisor.Panel(handlers, view);
-      if (!IsWorkingOut(panel.stillToPay)) return panel;
+      if (!IsWorkingOut(panel.stillToPay) && !IsWorkingOut(panel.withinBudget)) return panel;
       std::this_thread::yield();
     }
   }
@@ -482,14 +483,23 @@ TEST(StillToPayTest, TellsHowFarTheWorkHasCome) {
 }
 
 // The mass is carried as far as the lines need: nine tenths of the chance,
-// and the budget. A budget within that is answered by the same carry, one
-// beyond it is worked out anew, and every figure read is the full carry's.
+// and the budget. A budget within that is answered by the same carry; one
+// beyond it is worked out anew, the lines read so far still at hand
+// meanwhile; and every figure read is the full carry's.
 TEST(StillToPayTest, CarriesAsFarAsTheLinesNeedAndFartherForAFartherBudget) {
   const Goal gold1{Goal::Kind::GoldStars, 1};
   const auto plan = std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1));
   const lab::PaidDistribution full = lab::MoneyDistributionFrom(gold1, plan->BestPolicy(), {}, 0, {});
   auto worker = std::make_unique<PlanSolver>();
-  StillToPay stillToPay(*worker, {});
+  constexpr std::int64_t kPastTheEnd = 1'000'000'000;  // gold:1's carry ends long before
+  const StillToPayQuestion farther{gold1, plan, 0, {}, kPastTheEnd};
+  std::vector<StillToPay::Answer> working;  // written on the worker's thread only
+  StillToPay* risk = nullptr;
+  StillToPay stillToPay(*worker, [&] {
+    const StillToPay::Answer answer = risk->For(farther);
+    if (answer.phase == StillToPay::Phase::Working) working.push_back(answer);
+  });
+  risk = &stillToPay;
   const auto answer = [&](std::optional<std::int64_t> budget) {
     const StillToPayQuestion question{gold1, plan, 0, {}, budget};
     stillToPay.Ask(question);
@@ -505,11 +515,13 @@ TEST(StillToPayTest, CarriesAsFarAsTheLinesNeedAndFartherForAFartherBudget) {
   const auto reach = static_cast<std::int64_t>(first->KnownUpTo());
   EXPECT_EQ(answer(reach), first) << "a budget it reaches: the same carry";
   EXPECT_EQ(stillToPay.WorkStarted(), 1);
-  const std::int64_t farther = 2 * reach;
-  const auto second = answer(farther);
+  EXPECT_TRUE(working.empty());
+  const auto second = answer(kPastTheEnd);
   EXPECT_EQ(stillToPay.WorkStarted(), 2);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->KnownWithin(static_cast<double>(farther)), full.Within(static_cast<double>(farther)));
+  EXPECT_EQ(second->KnownWithin(static_cast<double>(kPastTheEnd)), full.Within(static_cast<double>(kPastTheEnd)));
+  ASSERT_FALSE(working.empty());
+  for (const StillToPay::Answer& meanwhile : working) EXPECT_EQ(meanwhile.money, first);
   worker.reset();  // its thread ends before what it works for
 }
 
