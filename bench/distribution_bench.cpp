@@ -51,18 +51,26 @@ BENCHMARK(BM_Distributions)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// Under best play from a weapon part of the way: four stars, none of them
-// Silver or Gold, at luck 300.
+// A weapon part of the way under best play for the goal the benchmark's
+// first argument names: four stars, none of them Silver or Gold, at luck 300.
+struct PartWay {
+  static constexpr int kLuck = 300;
+  Goal goal;
+  Policy policy;
+  GradeMix held{0, 0, 4};
+
+  explicit PartWay(benchmark::State& bench)
+      : goal(*ParseGoal(kGoals[bench.range(0)])), policy(Optimise(goal).BestPolicy()) {
+    bench.SetLabel(kGoals[bench.range(0)]);
+  }
+};
+
 void BM_DistributionsFrom(benchmark::State& bench) {
-  const char* name = kGoals[bench.range(0)];
-  const Goal goal = *ParseGoal(name);
-  const Policy policy = Optimise(goal).BestPolicy();
-  bench.SetLabel(name);
-  constexpr int kLuck = 300;
-  const GradeMix held{0, 0, 4};
+  const PartWay from(bench);
   bool complete = false;
   for (auto _ : bench) {
-    const ExactDistributions d = DistributionsFrom(goal, policy, {}, kLuck, held);
+    const ExactDistributions d =
+        DistributionsFrom(from.goal, from.policy, {}, PartWay::kLuck, from.held);
     complete = d.attempts.Complete() && d.money.Complete();
   }
   bench.counters["complete"] = complete ? 1 : 0;
@@ -79,24 +87,24 @@ BENCHMARK(BM_DistributionsFrom)
 // money alone, carried as far as its lines read (nine tenths of the chance,
 // no budget typed).
 void BM_RiskFrom(benchmark::State& bench) {
-  const char* name = kGoals[bench.range(0)];
-  const Goal goal = *ParseGoal(name);
-  const Policy policy = Optimise(goal).BestPolicy();
-  bench.SetLabel(name);
-  constexpr int kLuck = 300;
-  const GradeMix held{0, 0, 4};
+  const PartWay from(bench);
   constexpr double kNineTenths = 0.9;
   CarryUntil until;
   until.needed = Needed{kNineTenths, 0};
   bool read = false;
   for (auto _ : bench) {
-    const PaidDistribution money = MoneyDistributionFrom(goal, policy, until, kLuck, held);
+    const PaidDistribution money =
+        MoneyDistributionFrom(from.goal, from.policy, until, PartWay::kLuck, from.held);
     read = money.Percentile(kNineTenths).has_value();
   }
   bench.counters["read"] = read ? 1 : 0;
 }
 // gold:1 to gold:6 and silver:1 to silver:8.
-BENCHMARK(BM_RiskFrom)->DenseRange(0, std::size(kGoals) - 1)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RiskFrom)
+    ->DenseRange(0, std::size(kGoals) - 1)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane::lab

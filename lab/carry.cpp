@@ -176,7 +176,8 @@ class Carrier {
     if (!until_.progress) return;
     const double orders = std::log(std::clamp(carried_, kResolvedEnough, 1.0));
     const double resolving = orders / std::log(kResolvedEnough);
-    share_ = std::max({share_, resolving, watch_.Closeness(), work_ / until_.mostWork, NeededShare(tick)});
+    share_ = std::max(
+        {share_, resolving, watch_.Closeness(), work_ / until_.mostWork, NeededShare(tick)});
     until_.progress(share_);
   }
 
@@ -186,7 +187,8 @@ class Carrier {
     if (!until_.needed) return 0;
     const Needed& needed = *until_.needed;
     const double chance = needed.chance > 0 ? through_ / needed.chance : 1.0;
-    const double amount = needed.amount > 0 ? static_cast<double>(tick) * unit_ / needed.amount : 1.0;
+    const double amount =
+        needed.amount > 0 ? static_cast<double>(tick) * unit_ / needed.amount : 1.0;
     return std::clamp(std::min(chance, amount), 0.0, 1.0);
   }
 
@@ -196,7 +198,8 @@ class Carrier {
   bool KnowsWhatIsNeeded(std::int64_t tick) {
     if (!until_.needed) return false;
     through_ += byTick_[static_cast<std::size_t>(tick)];
-    return through_ >= until_.needed->chance && static_cast<double>(tick) * unit_ >= until_.needed->amount;
+    return through_ >= until_.needed->chance &&
+           static_cast<double>(tick) * unit_ >= until_.needed->amount;
   }
 
   // How far the mass the tail from `end` on holds is from the mass still to

@@ -191,11 +191,13 @@ namespace {
 
 // Where the mass starts from a weapon at a decision point: the policy
 // decides there first. Nothing when the goal already holds.
-std::optional<Entry> EntryFrom(const Goal& goal, const Policy& policy, int luck, const GradeMix& held) {
+std::optional<Entry> EntryFrom(const Goal& goal, const Policy& policy, int luck,
+                               const GradeMix& held) {
   if (luck < 0 || luck >= kLuckLimit) throw std::out_of_range("no weapon holds this luck");
   if (DecisionProcess(goal).Reached(MixIndex(held))) return std::nullopt;
   const Decision d = policy.Decide(luck, held);
-  return d.revert ? Entry{{luck, MixIndex(d.keep)}, MixIndex(d.keep)} : Entry{{luck, MixIndex(held)}, -1};
+  return d.revert ? Entry{{luck, MixIndex(d.keep)}, MixIndex(d.keep)}
+                  : Entry{{luck, MixIndex(held)}, -1};
 }
 
 // Nothing more to pay: all of the chance at nought.
@@ -203,15 +205,15 @@ PaidDistribution NothingToPay(double unit) { return PaidDistribution(unit, {1.0}
 
 }  // namespace
 
-ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, const CarryUntil& until,
-                                     int luck, const GradeMix& held) {
+ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy,
+                                     const CarryUntil& until, int luck, const GradeMix& held) {
   const std::optional<Entry> entry = EntryFrom(goal, policy, luck, held);
   if (!entry) return {NothingToPay(1.0), NothingToPay(kMoneyTick)};
   return CarryBoth(goal, policy, until, *entry);
 }
 
-PaidDistribution MoneyDistributionFrom(const Goal& goal, const Policy& policy, const CarryUntil& until,
-                                       int luck, const GradeMix& held) {
+PaidDistribution MoneyDistributionFrom(const Goal& goal, const Policy& policy,
+                                       const CarryUntil& until, int luck, const GradeMix& held) {
   const std::optional<Entry> entry = EntryFrom(goal, policy, luck, held);
   if (!entry) return NothingToPay(kMoneyTick);
   return Carry(goal, policy, MoneyClock(), kMoneyTick, until, *entry);

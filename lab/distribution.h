@@ -168,8 +168,8 @@ ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, con
                                      int luck, const GradeMix& held);
 // The money of DistributionsFrom alone, as the advisor reads it, the same
 // way and with the same errors.
-PaidDistribution MoneyDistributionFrom(const Goal& goal, const Policy& policy, const CarryUntil& until,
-                                       int luck, const GradeMix& held);
+PaidDistribution MoneyDistributionFrom(const Goal& goal, const Policy& policy,
+                                       const CarryUntil& until, int luck, const GradeMix& held);
 
 // The cumulative chance of reaching the goal within each amount of money, as
 // `points` + 1 evenly spaced (amount, chance) points for a chart from nought

@@ -520,14 +520,16 @@ class NeededTest : public ::testing::TestWithParam<NeededCase> {};
 TEST_P(NeededTest, AnswersAsTheFullCarryAndEndsSooner) {
   const NeededCase& c = GetParam();
   const Goal goal = *ParseGoal(c.goal);
-  const Policy policy = c.rule ? Policy::FromKeepRule(*c.rule) : test_support::SolvedPlan(c.goal).BestPolicy();
+  const Policy policy =
+      c.rule ? Policy::FromKeepRule(*c.rule) : test_support::SolvedPlan(c.goal).BestPolicy();
   const PaidDistribution full = MoneyDistributionFrom(goal, policy, kToTheEnd, c.luck, c.held);
   ASSERT_TRUE(full.Complete());
   const double amount = c.amountAtChance > 0 ? *full.Percentile(c.amountAtChance) : 0.0;
   CarryUntil until;
   until.needed = Needed{c.chance, amount};
   const PaidDistribution part = MoneyDistributionFrom(goal, policy, until, c.luck, c.held);
-  for (const double q : {0.01, 0.5, c.chance}) EXPECT_EQ(part.Percentile(q), full.Percentile(q)) << q;
+  for (const double q : {0.01, 0.5, c.chance})
+    EXPECT_EQ(part.Percentile(q), full.Percentile(q)) << q;
   EXPECT_EQ(part.KnownWithin(amount), full.Within(amount));
   EXPECT_FALSE(part.Complete());
   EXPECT_LT(part.ByTick().size(), full.ByTick().size());
@@ -536,11 +538,14 @@ TEST_P(NeededTest, AnswersAsTheFullCarryAndEndsSooner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, NeededTest,
-    ::testing::Values(NeededCase{"nine_tenths_of_gold1_keeping_gold", "gold:1", KeepRule::Gold, 0, {}, 0.9, 0},
-                      NeededCase{"a_budget_past_nine_tenths", "gold:2", KeepRule::Gold, 0, {}, 0.9, 0.99},
-                      NeededCase{"a_budget_short_of_half", "gold:2", KeepRule::Gold, 0, {}, 0.5, 0.1},
-                      NeededCase{"best_play_from_a_weapon", "silver:2", std::nullopt, 200, {0, 1, 0}, 0.9, 0.95}),
-    [](const ::testing::TestParamInfo<NeededCase>& param) { return std::string(param.param.name); });
+    ::testing::Values(
+        NeededCase{"nine_tenths_of_gold1_keeping_gold", "gold:1", KeepRule::Gold, 0, {}, 0.9, 0},
+        NeededCase{"a_budget_past_nine_tenths", "gold:2", KeepRule::Gold, 0, {}, 0.9, 0.99},
+        NeededCase{"a_budget_short_of_half", "gold:2", KeepRule::Gold, 0, {}, 0.5, 0.1},
+        NeededCase{"best_play_from_a_weapon", "silver:2", std::nullopt, 200, {0, 1, 0}, 0.9, 0.95}),
+    [](const ::testing::TestParamInfo<NeededCase>& param) {
+      return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace korvane::lab

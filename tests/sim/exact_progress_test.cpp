@@ -26,7 +26,8 @@ class ExactProgressTest : public ::testing::Test {
   }
   // The line drawn for `share` at the clock's time.
   std::string Line(double share) const {
-    return "\r" + report::ShareLine(kWhat, share, std::chrono::duration<double>(elapsed).count()) + "\x1b[K";
+    return "\r" + report::ShareLine(kWhat, share, std::chrono::duration<double>(elapsed).count()) +
+           "\x1b[K";
   }
 
   std::ostringstream err;

@@ -99,7 +99,9 @@ void Advisor::DescribeRisk(const PlanSolver::Status& status, const DialogHandler
   switch (answer.phase) {
     case StillToPay::Phase::None:
     case StillToPay::Phase::Working:
-      if (budget.readable) panel.stillToPay = answer.money ? StillToPayText(*answer.money) : WorkingOutText(answer.share);
+      if (budget.readable)
+        panel.stillToPay =
+            answer.money ? StillToPayText(*answer.money) : WorkingOutText(answer.share);
       if (budget.amount) panel.withinBudget = WorkingOutText(answer.share);
       break;
     case StillToPay::Phase::Ready:

@@ -74,10 +74,11 @@ void StillToPay::Work(int generation, const StillToPayQuestion& question, const 
     until.needed = lab::Needed{kNineTenthsChance, key.amount};
     until.stop = &stop;
     until.progress = [this, generation](double share) { Progress(generation, share); };
-    lab::PaidDistribution money = lab::MoneyDistributionFrom(question.goal, question.plan->BestPolicy(), until,
-                                                             question.luck, question.held);
+    lab::PaidDistribution money = lab::MoneyDistributionFrom(
+        question.goal, question.plan->BestPolicy(), until, question.luck, question.held);
     // Stopped midway, the figures are partial: forgotten, so asking again works anew.
-    if (!stop) answer = {Phase::Ready, std::make_shared<const lab::PaidDistribution>(std::move(money)), {}};
+    if (!stop)
+      answer = {Phase::Ready, std::make_shared<const lab::PaidDistribution>(std::move(money)), {}};
   } catch (const std::exception& e) {
     answer = {Phase::Failed, nullptr, e.what()};
   }

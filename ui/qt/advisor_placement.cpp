@@ -24,11 +24,14 @@ int ShiftToFit(bool right, int dialogX, int dialogWidth, int width, int screenX,
 
 }  // namespace
 
-AdvisorPlacement PlaceAdvisor(const QRect& screen, const QRect& dialogFrame, const QSize& advisorFrame) {
+AdvisorPlacement PlaceAdvisor(const QRect& screen, const QRect& dialogFrame,
+                              const QSize& advisorFrame) {
   const int width = std::min(advisorFrame.width(), screen.width());
   const int screenEnd = screen.x() + screen.width();
-  const int right = ShiftToFit(true, dialogFrame.x(), dialogFrame.width(), width, screen.x(), screenEnd);
-  const int left = ShiftToFit(false, dialogFrame.x(), dialogFrame.width(), width, screen.x(), screenEnd);
+  const int right =
+      ShiftToFit(true, dialogFrame.x(), dialogFrame.width(), width, screen.x(), screenEnd);
+  const int left =
+      ShiftToFit(false, dialogFrame.x(), dialogFrame.width(), width, screen.x(), screenEnd);
   const bool bothFit = dialogFrame.width() + kAdvisorGap + width <= screen.width();
   QRect dialog = dialogFrame;
   int x = dialogFrame.x() + dialogFrame.width() - width;  // over the dialog's right part

@@ -13,7 +13,7 @@ inline constexpr int kAdvisorGap = 8;
 
 // Both frames when the advisor first opens.
 struct AdvisorPlacement {
-  QRect dialog;   // where the dialog stands: moved only to make room beside it
+  QRect dialog;  // where the dialog stands: moved only to make room beside it
   QRect advisor;
 };
 
@@ -24,7 +24,8 @@ struct AdvisorPlacement {
 // Else the advisor goes over the dialog's right part. The advisor is at the
 // dialog's top, never taller or wider than `screen`, and always wholly
 // inside it.
-AdvisorPlacement PlaceAdvisor(const QRect& screen, const QRect& dialogFrame, const QSize& advisorFrame);
+AdvisorPlacement PlaceAdvisor(const QRect& screen, const QRect& dialogFrame,
+                              const QSize& advisorFrame);
 
 // `frame` moved as little as needed, and cut to the screen's size where it
 // is larger, to lie wholly inside `screen`.

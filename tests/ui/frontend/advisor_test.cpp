@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "report/money_text.h"
-#include "tests/ui/frontend/fake_view.h"
-
-#include "tests/support/held_weapon.h"
 #include "tests/support/goals.h"
+#include "tests/support/held_weapon.h"
+#include "tests/ui/frontend/fake_view.h"
 
 namespace korvane {
 namespace {
@@ -458,8 +457,8 @@ TEST_F(AdvisorTest, AClosedAdvisorWorksNothingOutUntilOpenedAgain) {
 TEST(StillToPayTest, TellsHowFarTheWorkHasCome) {
   const Goal gold1{Goal::Kind::GoldStars, 1};
   constexpr std::int64_t kPastTheEnd = 1'000'000'000;
-  const StillToPayQuestion question{gold1, std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1)), 0, {},
-                                    kPastTheEnd};
+  const StillToPayQuestion question{
+      gold1, std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1)), 0, {}, kPastTheEnd};
   auto worker = std::make_unique<PlanSolver>();
   std::vector<double> shares;  // written on the worker's thread only
   std::atomic<bool> ready{false};
@@ -489,7 +488,8 @@ TEST(StillToPayTest, TellsHowFarTheWorkHasCome) {
 TEST(StillToPayTest, CarriesAsFarAsTheLinesNeedAndFartherForAFartherBudget) {
   const Goal gold1{Goal::Kind::GoldStars, 1};
   const auto plan = std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1));
-  const lab::PaidDistribution full = lab::MoneyDistributionFrom(gold1, plan->BestPolicy(), {}, 0, {});
+  const lab::PaidDistribution full =
+      lab::MoneyDistributionFrom(gold1, plan->BestPolicy(), {}, 0, {});
   auto worker = std::make_unique<PlanSolver>();
   constexpr std::int64_t kPastTheEnd = 1'000'000'000;  // gold:1's carry ends long before
   const StillToPayQuestion farther{gold1, plan, 0, {}, kPastTheEnd};
@@ -511,7 +511,8 @@ TEST(StillToPayTest, CarriesAsFarAsTheLinesNeedAndFartherForAFartherBudget) {
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(full.Complete());
   EXPECT_FALSE(first->Complete()) << "the far tail is left";
-  for (const double q : {kHalfChance, kNineTenthsChance}) EXPECT_EQ(first->Percentile(q), full.Percentile(q));
+  for (const double q : {kHalfChance, kNineTenthsChance})
+    EXPECT_EQ(first->Percentile(q), full.Percentile(q));
   const auto reach = static_cast<std::int64_t>(first->KnownUpTo());
   EXPECT_EQ(answer(reach), first) << "a budget it reaches: the same carry";
   EXPECT_EQ(stillToPay.WorkStarted(), 1);
@@ -519,7 +520,8 @@ TEST(StillToPayTest, CarriesAsFarAsTheLinesNeedAndFartherForAFartherBudget) {
   const auto second = answer(kPastTheEnd);
   EXPECT_EQ(stillToPay.WorkStarted(), 2);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->KnownWithin(static_cast<double>(kPastTheEnd)), full.Within(static_cast<double>(kPastTheEnd)));
+  EXPECT_EQ(second->KnownWithin(static_cast<double>(kPastTheEnd)),
+            full.Within(static_cast<double>(kPastTheEnd)));
   ASSERT_FALSE(working.empty());
   for (const StillToPay::Answer& meanwhile : working) EXPECT_EQ(meanwhile.money, first);
   worker.reset();  // its thread ends before what it works for

@@ -145,7 +145,8 @@ TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogInUse) {
   EXPECT_EQ(Advisor().parentWidget(), dialog.get());
   const QRect screen = dialog->screen()->availableGeometry();
   EXPECT_TRUE(screen.contains(Advisor().frameGeometry())) << "wholly on screen";
-  const AdvisorPlacement placement = PlaceAdvisor(screen, dialogBefore, Advisor().frameGeometry().size());
+  const AdvisorPlacement placement =
+      PlaceAdvisor(screen, dialogBefore, Advisor().frameGeometry().size());
   EXPECT_EQ(Advisor().frameGeometry(), placement.advisor);
   EXPECT_EQ(dialog->frameGeometry(), placement.dialog);
   EXPECT_EQ(dialog->size(), QSize(849, 671));

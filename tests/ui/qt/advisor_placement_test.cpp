@@ -36,8 +36,8 @@ TEST_P(AdvisorPlacementTest, OpensBesideWhereThereIsRoomAndAlwaysWhollyOnScreen)
   EXPECT_EQ(dialog, before.translated(c.dialogMovesBy, 0));
   EXPECT_TRUE(c.screen.contains(placed.advisor)) << "wholly on screen";
   EXPECT_EQ(placed.advisor.size(), kAdvisor.boundedTo(c.screen.size()));
-  EXPECT_EQ(placed.advisor.y(),
-            std::clamp(dialog.y(), c.screen.top(), c.screen.bottom() + 1 - placed.advisor.height()));
+  EXPECT_EQ(placed.advisor.y(), std::clamp(dialog.y(), c.screen.top(),
+                                           c.screen.bottom() + 1 - placed.advisor.height()));
   switch (c.side) {
     case Side::Right:
       EXPECT_EQ(placed.advisor.left(), dialog.right() + 1 + kAdvisorGap);
@@ -64,27 +64,37 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, AdvisorPlacementTest,
     ::testing::Values(
         PlacementCase{"wide_screen_dialog_at_left", QRect(0, 0, 1920, 1040), {40, 40}, Side::Right},
-        PlacementCase{"wide_screen_dialog_at_right", QRect(0, 0, 1920, 1040), {1000, 40}, Side::Left},
-        PlacementCase{"wide_screen_dialog_centred", QRect(0, 0, 1920, 1040), {531, 167}, Side::Right},
-        PlacementCase{"s1600_dialog_centred", QRect(0, 0, 1600, 1000), {371, 147}, Side::Right, -64},
+        PlacementCase{
+            "wide_screen_dialog_at_right", QRect(0, 0, 1920, 1040), {1000, 40}, Side::Left},
+        PlacementCase{
+            "wide_screen_dialog_centred", QRect(0, 0, 1920, 1040), {531, 167}, Side::Right},
+        PlacementCase{
+            "s1600_dialog_centred", QRect(0, 0, 1600, 1000), {371, 147}, Side::Right, -64},
         PlacementCase{"s1600_dialog_at_left", QRect(0, 0, 1600, 1000), {0, 0}, Side::Right},
         PlacementCase{"s1600_dialog_at_right", QRect(0, 0, 1600, 1000), {743, 100}, Side::Left},
         PlacementCase{"s1366_dialog_centred", QRect(0, 0, 1366, 768), {254, 31}, Side::Right, -181},
         PlacementCase{"s1366_dialog_at_left", QRect(0, 0, 1366, 768), {0, 0}, Side::Right},
-        PlacementCase{"s1366_under_a_top_panel", QRect(0, 27, 1366, 741), {254, 0}, Side::Right, -181},
-        PlacementCase{"s1366_right_of_centre_moves_right", QRect(0, 0, 1366, 768), {300, 500}, Side::Left,
+        PlacementCase{
+            "s1366_under_a_top_panel", QRect(0, 27, 1366, 741), {254, 0}, Side::Right, -181},
+        PlacementCase{"s1366_right_of_centre_moves_right",
+                      QRect(0, 0, 1366, 768),
+                      {300, 500},
+                      Side::Left,
                       136},
-        PlacementCase{"s1366_second_screen", QRect(1920, 0, 1366, 768), {2174, 31}, Side::Right, -181},
+        PlacementCase{
+            "s1366_second_screen", QRect(1920, 0, 1366, 768), {2174, 31}, Side::Right, -181},
         PlacementCase{"s1024_too_narrow_for_both", QRect(0, 0, 1024, 600), {0, 0}, Side::Over},
         PlacementCase{"s1280_too_narrow_for_both", QRect(0, 0, 1280, 1024), {211, 100}, Side::Over},
         PlacementCase{"dialog_partly_off_the_left", QRect(0, 0, 1366, 768), {-300, 0}, Side::Right},
         PlacementCase{"dialog_partly_off_the_right", QRect(0, 0, 1366, 768), {900, 0}, Side::Left},
-        PlacementCase{"second_screen_right_of_the_first", QRect(1920, 0, 1366, 768), {1920, 0},
-                      Side::Right},
-        PlacementCase{"second_screen_left_of_the_first", QRect(-1366, 0, 1366, 768), {-857, 0},
-                      Side::Left},
+        PlacementCase{
+            "second_screen_right_of_the_first", QRect(1920, 0, 1366, 768), {1920, 0}, Side::Right},
+        PlacementCase{
+            "second_screen_left_of_the_first", QRect(-1366, 0, 1366, 768), {-857, 0}, Side::Left},
         PlacementCase{"narrower_than_the_advisor", QRect(0, 0, 400, 300), {0, 0}, Side::Over}),
-    [](const ::testing::TestParamInfo<PlacementCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<PlacementCase>& param) {
+      return std::string(param.param.name);
+    });
 
 struct KeepCase {
   const char* name;
