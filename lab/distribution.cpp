@@ -45,8 +45,9 @@ CarryUntil Part(const CarryUntil& until, double from, double share) {
 
 ExactDistributions CarryBoth(const Goal& goal, const Policy& policy, const CarryUntil& until,
                              const Entry& entry) {
-  PaidDistribution attempts =
-      Carry(goal, policy, AttemptClock(), 1.0, Part(until, 0, kAttemptsShare), entry);
+  CarryUntil attemptsUntil = Part(until, 0, kAttemptsShare);
+  if (attemptsUntil.needed) attemptsUntil.needed->amount = 0;  // an amount of money
+  PaidDistribution attempts = Carry(goal, policy, AttemptClock(), 1.0, attemptsUntil, entry);
   PaidDistribution money =
       Carry(goal, policy, MoneyClock(), kMoneyTick, Part(until, kAttemptsShare, 1 - kAttemptsShare), entry);
   return {std::move(attempts), std::move(money)};

@@ -140,8 +140,8 @@ struct CarryUntil {
   double letGo = 1e-20;
   // When given, the carry ends as soon as what is needed is known, exactly:
   // an answer that reads a few figures need not wait for the far tail.
-  // DistributionsOf and DistributionsFrom read it for both distributions,
-  // each in its own unit.
+  // DistributionsOf and DistributionsFrom read its chance for both
+  // distributions and its amount, in 两, for the money.
   std::optional<Needed> needed;
   // When given, the carry ends at the next tick once it reads true (Ctrl-C).
   const std::atomic<bool>* stop = nullptr;

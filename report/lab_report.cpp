@@ -79,10 +79,22 @@ std::string RangeText(const lab::ChanceRange& range) {
   return "between " + low + " and " + high + " (not worked out that far)";
 }
 
-// Where the money was not worked out to the end, how far it was: exact
-// figures beyond it are left blank.
-void WorkedOutLine(std::ostream& out, const lab::PaidDistribution& money) {
-  if (money.Complete()) return;
+// Whether a figure the run reads lies beyond what was worked out. The money
+// is carried as far as the run reads; only Ctrl-C leaves it short of that.
+bool AnyBlank(const LabRun& run) {
+  const lab::ExactDistributions& d = *run.distributions;
+  for (const double q : lab::kReportedPercentiles) {
+    if (!d.money.Percentile(q) || !d.attempts.Percentile(q)) return true;
+  }
+  if (run.budget && !d.money.KnownWithin(static_cast<double>(*run.budget))) return true;
+  return run.chance && !d.money.Percentile(*run.chance);
+}
+
+// Where a figure was not worked out, how far the money was: exact figures
+// beyond it are left blank.
+void WorkedOutLine(std::ostream& out, const LabRun& run) {
+  const lab::PaidDistribution& money = run.distributions->money;
+  if (money.Complete() || !AnyBlank(run)) return;
   const double end = money.KnownUpTo();
   out << "exact money figures worked out up to " << MoneyText(end) << ", within which "
       << Percent(money.Within(end)) << " of weapons reach the goal; blank ones lie beyond\n";
@@ -186,7 +198,7 @@ std::string LabText(const LabRun& run) {
   }
   if (run.distributions) {
     out << "exact money percentiles within " << lab::kMoneyTickError * kPercent << " %\n";
-    WorkedOutLine(out, run.distributions->money);
+    WorkedOutLine(out, run);
     ExactChanceLines(out, run);
   }
   return out.str();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "lab/distribution.h"
+#include "lab/percentiles.h"
 #include "lab/plan_cache.h"
 #include "report/advice_report.h"
 #include "report/lab_report.h"
@@ -29,6 +30,8 @@ void AddRisk(const AdviseRequest& o, const OptimalPlan& plan, const WeaponState&
   ExactProgress progress(err, Shown(), "working out what is still to pay");
   CarryUntil until;
   until.progress = progress.Callback();
+  // What the advice reads: every reported percentile, and the budget.
+  until.needed = Needed{kReportedPercentiles.back(), o.budget ? static_cast<double>(*o.budget) : 0.0};
   report::AddRisk(advice,
                   DistributionsFrom(o.goal, plan.BestPolicy(), until, weapon.luck, HeldGrades(weapon)),
                   o.budget);

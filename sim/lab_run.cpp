@@ -8,6 +8,7 @@
 #include "common/staged_file.h"
 #include "lab/distribution.h"
 #include "lab/monte_carlo.h"
+#include "lab/percentiles.h"
 #include "lab/statistics.h"
 #include "lab/strategies.h"
 #include "report/lab_report.h"
@@ -98,14 +99,38 @@ double ChartRight(const report::CostChartData& chart) {
   return right;
 }
 
-report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run,
-                                const LabSummary& summary, const ExactDistributions* dists) {
-  report::CostChartData chart{MoneyHistogram(run.records, kHistogramBins), summary.trials, o.budget, {}};
+// The chart before its exact curve: the weapons' bars and the budget.
+report::CostChartData SimulatedChart(const LabRequest& o, const RunOutcome& run, std::int64_t trials) {
+  return {MoneyHistogram(run.records, kHistogramBins), trials, o.budget, {}};
+}
+
+report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run, const LabSummary& summary,
+                                const ExactDistributions* dists) {
+  report::CostChartData chart = SimulatedChart(o, run, summary.trials);
   if (!dists) return chart;
-  for (const auto& [money, chance] : CumulativeMoney(dists->money, ExactCurveRight(ChartRight(chart), dists->money), kExactCurvePoints))
+  const double right = ExactCurveRight(ChartRight(chart), dists->money);
+  for (const auto& [money, chance] : CumulativeMoney(dists->money, right, kExactCurvePoints))
     chart.exact.push_back({money, chance});
-  chart.exactComplete = dists->money.Complete();
+  // Carried as far as the chart draws, past p99 (the run asks for that
+  // much), unless Ctrl-C cut it short.
+  const PaidDistribution& money = dists->money;
+  chart.exactComplete =
+      money.Complete() || (money.KnownUpTo() >= right && money.Percentile(kExactCurveEnd).has_value());
   return chart;
+}
+
+// What the run reads off the exact distributions, so that the carry need go
+// no further: every reported percentile, the chance asked about, the budget,
+// and the curve as far as the chart draws it.
+Needed NeededBy(const LabRequest& o, const RunOutcome& run) {
+  double chance = kReportedPercentiles.back();
+  if (o.chance) chance = std::max(chance, *o.chance);
+  double amount = o.budget ? static_cast<double>(*o.budget) : 0.0;
+  if (!o.plot.empty()) {
+    chance = std::max(chance, kExactCurveEnd);
+    amount = std::max(amount, ChartRight(SimulatedChart(o, run, o.trials)));
+  }
+  return {chance, amount};
 }
 
 std::optional<std::string> WritePlot(const LabRequest& o, const std::string& strategy,
@@ -130,7 +155,7 @@ std::optional<std::string> WritePlot(const LabRequest& o, const std::string& str
 // ends them where they are and sets `interrupted`.
 std::optional<ExactDistributions> Distributions(const LabRequest& o, const PlannedStrategy& planned,
                                                 const InterruptGuard& interrupt, const LabStreams& io,
-                                                bool& interrupted) {
+                                                const Needed& needed, bool& interrupted) {
   std::ostream& err = io.err;
   if (!o.exact) return std::nullopt;
   const std::string warning =
@@ -144,6 +169,7 @@ std::optional<ExactDistributions> Distributions(const LabRequest& o, const Plann
   CarryUntil until;
   until.stop = interrupt.Flag();
   until.progress = progress.Callback();
+  until.needed = needed;
   auto dists = DistributionsOf(o.goal, *PolicyOf(planned.strategy), until);
   if ((interrupted = interrupt.Interrupted()))
     err << "korvane-sim lab: stopped by Ctrl-C; the exact figures go as far as they were worked out\n";
@@ -235,8 +261,9 @@ ExitStatus RunLab(const LabRequest& o, const LabStreams& io) {
   if (run.reason == StopReason::TooLong) return RefuseLongRun(o, run, io.err);
   bool exactCut = false;
   const std::optional<ExactDistributions> dists =
-      run.reason == StopReason::Interrupted ? std::nullopt
-                                            : Distributions(o, planned, interrupt, io, exactCut);
+      run.reason == StopReason::Interrupted
+          ? std::nullopt
+          : Distributions(o, planned, interrupt, io, NeededBy(o, run), exactCut);
   return Report(o, {std::move(run), &planned, dists ? &*dists : nullptr, exactCut}, io);
 }
 

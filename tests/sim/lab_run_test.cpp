@@ -5,10 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "lab/distribution.h"
+#include "lab/policy.h"
+#include "report/lab_report.h"
 #include "sim/compare_run.h"
 #include "tests/support/goals.h"
 #include "tests/support/scratch_cache_home.h"
@@ -97,6 +102,59 @@ TEST(LabRunTest, ExactFiguresBesideTheSimulatedOnes) {
     EXPECT_TRUE(j["exact"]["percentiles"]["money"][p].is_number()) << p;
     EXPECT_TRUE(j["exact"]["percentiles"]["attempts"][p].is_number()) << p;
   }
+}
+
+struct ReadCase {
+  const char* name;
+  std::optional<std::int64_t> budget;
+  std::optional<double> chance;
+};
+
+// The exact work stops once every figure the run reads is known: the figures
+// are the whole distributions' all the same, with no line about blanks.
+TEST(LabRunTest, ExactFiguresAreTheWholeDistributionsAsFarAsTheRunReads) {
+  const std::vector<ReadCase> cases{
+      {"percentiles_alone", std::nullopt, std::nullopt},
+      {"a_budget_past_p99", 20'000'000, std::nullopt},  // p99 is about 1040万两
+      {"a_chance_past_p99", std::nullopt, 0.999},
+  };
+  const lab::Policy keepGold = lab::Policy::FromKeepRule(lab::KeepRule::Gold);
+  const lab::ExactDistributions whole = lab::DistributionsOf(kGold1, keepGold, {});
+  ASSERT_TRUE(whole.money.Complete());
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LabRequest r = Request(kGold1, 0);
+    r.keep = "gold";
+    r.exact = true;
+    r.budget = c.budget;
+    r.chance = c.chance;
+    const Json exact = Json::parse(RunOf(r).out)["exact"];
+    EXPECT_EQ(exact["percentiles"]["money"], report::PercentilesJson(whole.money));
+    EXPECT_EQ(exact["percentiles"]["attempts"], report::PercentilesJson(whole.attempts));
+    if (c.budget) {
+      EXPECT_EQ(exact["withinBudget"], whole.money.Within(static_cast<double>(*c.budget)));
+    }
+    if (c.chance) {
+      EXPECT_EQ(exact["budgetForChance"]["money"], std::llround(*whole.money.Percentile(*c.chance)));
+    }
+    r.json = false;
+    EXPECT_EQ(RunOf(r).out.find("worked out up to"), std::string::npos);
+  }
+}
+
+// A chart's exact curve is carried as far as the chart draws: past the
+// costliest of 3,000 simulated weapons, which lies beyond p99, and labelled
+// as reaching there.
+TEST(LabRunTest, TheChartsExactCurveIsCarriedAcrossTheChart) {
+  const testing::ScratchDir dir;
+  LabRequest r = Request(kGold1, 3000);
+  r.keep = "gold";
+  r.exact = true;
+  r.plot = (dir.Path() / "chart.svg").string();
+  ASSERT_EQ(RunOf(r).status, ExitStatus::Success);
+  const std::string svg = ReadAll(r.plot);
+  EXPECT_NE(svg.find("exact: reached it within (%)"), std::string::npos);
+  EXPECT_EQ(svg.find("worked out to"), std::string::npos);
 }
 
 TEST(LabRunTest, BestPlayReachesTheOptimum) {
