@@ -4,10 +4,11 @@
 // run each on one core, in the process's CPU time. Goals out of reach under
 // a rule (expected money over 10^12 两) are skipped, as the programs skip
 // them. The counter "complete" is 1 where every chance is known; "read" is 1
-// where the advisor's nine tenths is.
+// where what the lab or the advisor reads is.
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "lab/distribution.h"
 #include "lab/keep_rule.h"
 #include "lab/optimal.h"
+#include "lab/percentiles.h"
 
 namespace korvane::lab {
 namespace {
@@ -29,27 +31,60 @@ Policy PolicyFor(const Goal& goal, int rule) {
   return rule == kOptimal ? Optimise(goal).BestPolicy() : Policy::FromKeepRule(*ParseKeepRule(kRules[rule]));
 }
 
-void BM_Distributions(benchmark::State& bench) {
+// The goal and rule the benchmark's two arguments name, labelled; nothing,
+// the benchmark skipped, where the goal is out of reach under the rule.
+struct GoalAndRule {
+  Goal goal;
+  Policy policy;
+};
+std::optional<GoalAndRule> PairOf(benchmark::State& bench) {
   const char* name = kGoals[bench.range(0)];
-  const Goal goal = *ParseGoal(name);
-  const Policy policy = PolicyFor(goal, static_cast<int>(bench.range(1)));
+  GoalAndRule pair{*ParseGoal(name), {}};
+  pair.policy = PolicyFor(pair.goal, static_cast<int>(bench.range(1)));
   bench.SetLabel(std::string(name) + " " + kRules[bench.range(1)]);
-  if (OutOfReach(EvaluatePolicy(goal, policy, ChainScope::FromRoll).At(0, 0))) {
-    bench.SkipWithError("out of reach");
-    return;
-  }
+  if (!OutOfReach(EvaluatePolicy(pair.goal, pair.policy, ChainScope::FromRoll).At(0, 0)))
+    return pair;
+  bench.SkipWithError("out of reach");
+  return std::nullopt;
+}
+
+// Every goal under every rule, once each, in CPU time.
+void EveryPair(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kGoals) - 1, 1),
+                  benchmark::CreateDenseRange(0, 4, 1)})
+      ->Iterations(1)
+      ->MeasureProcessCPUTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+void BM_Distributions(benchmark::State& bench) {
+  const std::optional<GoalAndRule> pair = PairOf(bench);
+  if (!pair) return;
   bool complete = false;
   for (auto _ : bench) {
-    const ExactDistributions d = DistributionsOf(goal, policy, {});
+    const ExactDistributions d = DistributionsOf(pair->goal, pair->policy, {});
     complete = d.attempts.Complete() && d.money.Complete();
   }
   bench.counters["complete"] = complete ? 1 : 0;
 }
-BENCHMARK(BM_Distributions)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kGoals) - 1, 1), benchmark::CreateDenseRange(0, 4, 1)})
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Distributions)->Apply(EveryPair);
+
+// What `lab --exact` works out for the same pairs when no budget, chance or
+// chart asks for more: both distributions as far as p99.
+void BM_LabExact(benchmark::State& bench) {
+  const std::optional<GoalAndRule> pair = PairOf(bench);
+  if (!pair) return;
+  const double p99 = kReportedPercentiles.back();
+  CarryUntil until;
+  until.needed = Needed{p99, 0};
+  bool read = false;
+  for (auto _ : bench) {
+    const ExactDistributions d = DistributionsOf(pair->goal, pair->policy, until);
+    read = d.money.Percentile(p99) && d.attempts.Percentile(p99);
+  }
+  bench.counters["read"] = read ? 1 : 0;
+}
+BENCHMARK(BM_LabExact)->Apply(EveryPair);
 
 // A weapon part of the way under best play for the goal the benchmark's
 // first argument names: four stars, none of them Silver or Gold, at luck 300.

@@ -31,7 +31,8 @@ void AddRisk(const AdviseRequest& o, const OptimalPlan& plan, const WeaponState&
   CarryUntil until;
   until.progress = progress.Callback();
   // What the advice reads: every reported percentile, and the budget.
-  until.needed = Needed{kReportedPercentiles.back(), o.budget ? static_cast<double>(*o.budget) : 0.0};
+  until.needed =
+      Needed{kReportedPercentiles.back(), o.budget ? static_cast<double>(*o.budget) : 0.0};
   report::AddRisk(advice,
                   DistributionsFrom(o.goal, plan.BestPolicy(), until, weapon.luck, HeldGrades(weapon)),
                   o.budget);

@@ -100,12 +100,13 @@ double ChartRight(const report::CostChartData& chart) {
 }
 
 // The chart before its exact curve: the weapons' bars and the budget.
-report::CostChartData SimulatedChart(const LabRequest& o, const RunOutcome& run, std::int64_t trials) {
+report::CostChartData SimulatedChart(const LabRequest& o, const RunOutcome& run,
+                                     std::int64_t trials) {
   return {MoneyHistogram(run.records, kHistogramBins), trials, o.budget, {}};
 }
 
-report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run, const LabSummary& summary,
-                                const ExactDistributions* dists) {
+report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run,
+                                const LabSummary& summary, const ExactDistributions* dists) {
   report::CostChartData chart = SimulatedChart(o, run, summary.trials);
   if (!dists) return chart;
   const double right = ExactCurveRight(ChartRight(chart), dists->money);
@@ -114,8 +115,8 @@ report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run, cons
   // Carried as far as the chart draws, past p99 (the run asks for that
   // much), unless Ctrl-C cut it short.
   const PaidDistribution& money = dists->money;
-  chart.exactComplete =
-      money.Complete() || (money.KnownUpTo() >= right && money.Percentile(kExactCurveEnd).has_value());
+  chart.exactComplete = money.Complete() || (money.KnownUpTo() >= right &&
+                                             money.Percentile(kExactCurveEnd).has_value());
   return chart;
 }
 
@@ -154,8 +155,9 @@ std::optional<std::string> WritePlot(const LabRequest& o, const std::string& str
 // strategy (they would take ages and every figure is beyond a player). Ctrl-C
 // ends them where they are and sets `interrupted`.
 std::optional<ExactDistributions> Distributions(const LabRequest& o, const PlannedStrategy& planned,
-                                                const InterruptGuard& interrupt, const LabStreams& io,
-                                                const Needed& needed, bool& interrupted) {
+                                                const InterruptGuard& interrupt,
+                                                const LabStreams& io, const Needed& needed,
+                                                bool& interrupted) {
   std::ostream& err = io.err;
   if (!o.exact) return std::nullopt;
   const std::string warning =

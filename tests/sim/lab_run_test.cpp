@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
-#include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -135,7 +135,8 @@ TEST(LabRunTest, ExactFiguresAreTheWholeDistributionsAsFarAsTheRunReads) {
       EXPECT_EQ(exact["withinBudget"], whole.money.Within(static_cast<double>(*c.budget)));
     }
     if (c.chance) {
-      EXPECT_EQ(exact["budgetForChance"]["money"], std::llround(*whole.money.Percentile(*c.chance)));
+      EXPECT_EQ(exact["budgetForChance"]["money"],
+                std::llround(*whole.money.Percentile(*c.chance)));
     }
     r.json = false;
     EXPECT_EQ(RunOf(r).out.find("worked out up to"), std::string::npos);
