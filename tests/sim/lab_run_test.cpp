@@ -129,8 +129,11 @@ TEST(LabRunTest, ExactFiguresAreTheWholeDistributionsAsFarAsTheRunReads) {
     r.budget = c.budget;
     r.chance = c.chance;
     const Json exact = Json::parse(RunOf(r).out)["exact"];
-    EXPECT_EQ(exact["percentiles"]["money"], report::PercentilesJson(whole.money));
-    EXPECT_EQ(exact["percentiles"]["attempts"], report::PercentilesJson(whole.attempts));
+    // The report's JSON keeps its keys in order; read back, it is plain JSON.
+    EXPECT_EQ(exact["percentiles"]["money"],
+              Json::parse(report::PercentilesJson(whole.money).dump()));
+    EXPECT_EQ(exact["percentiles"]["attempts"],
+              Json::parse(report::PercentilesJson(whole.attempts).dump()));
     if (c.budget) {
       EXPECT_EQ(exact["withinBudget"], whole.money.Within(static_cast<double>(*c.budget)));
     }
