@@ -48,13 +48,16 @@ std::optional<GoalAndRule> PairOf(benchmark::State& bench) {
   return std::nullopt;
 }
 
-// Every goal under every rule, once each, in CPU time.
+// Once each, in the process's CPU time.
+void OnceInCpuTime(benchmark::internal::Benchmark* b) {
+  b->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+
+// Every goal under every rule.
 void EveryPair(benchmark::internal::Benchmark* b) {
   b->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kGoals) - 1, 1),
-                  benchmark::CreateDenseRange(0, 4, 1)})
-      ->Iterations(1)
-      ->MeasureProcessCPUTime()
-      ->Unit(benchmark::kMillisecond);
+                  benchmark::CreateDenseRange(0, 4, 1)});
+  OnceInCpuTime(b);
 }
 
 void BM_Distributions(benchmark::State& bench) {
@@ -111,12 +114,7 @@ void BM_DistributionsFrom(benchmark::State& bench) {
   bench.counters["complete"] = complete ? 1 : 0;
 }
 // gold:1 to gold:3 and silver:1 to silver:4.
-BENCHMARK(BM_DistributionsFrom)
-    ->DenseRange(0, 2)
-    ->DenseRange(6, 9)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistributionsFrom)->DenseRange(0, 2)->DenseRange(6, 9)->Apply(OnceInCpuTime);
 
 // What the advisor window works out after each move from that weapon: the
 // money alone, carried as far as its lines read (nine tenths of the chance,
@@ -135,11 +133,7 @@ void BM_RiskFrom(benchmark::State& bench) {
   bench.counters["read"] = read ? 1 : 0;
 }
 // gold:1 to gold:6 and silver:1 to silver:8.
-BENCHMARK(BM_RiskFrom)
-    ->DenseRange(0, std::size(kGoals) - 1)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RiskFrom)->DenseRange(0, std::size(kGoals) - 1)->Apply(OnceInCpuTime);
 
 }  // namespace
 }  // namespace korvane::lab

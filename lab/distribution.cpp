@@ -158,6 +158,10 @@ std::optional<double> PaidDistribution::Percentile(double q) const {
   return (static_cast<double>(*tick) + k * static_cast<double>(tail_->period)) * unit_;
 }
 
+bool PaidDistribution::Answers(const Needed& needed) const {
+  return Percentile(needed.chance).has_value() && KnownWithin(needed.amount).has_value();
+}
+
 double PaidDistribution::Mean() const {
   double sum = 0;
   for (std::size_t t = 0; t < byTick_.size(); ++t) sum += static_cast<double>(t) * byTick_[t];

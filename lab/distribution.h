@@ -53,6 +53,14 @@ struct ChanceRange {
   double high = 0;
 };
 
+// What an answer reads off a distribution: every percentile up to `chance`,
+// and the chance of reaching the goal within `amount` (in the distribution's
+// unit: 两 for money).
+struct Needed {
+  double chance = 0;
+  double amount = 0;
+};
+
 class PaidDistribution {
  public:
   // `byTick` holds the chance of reaching the goal at each tick, known in
@@ -90,6 +98,9 @@ class PaidDistribution {
   double At(std::int64_t tick) const;
   // The mean amount paid by the mass that reached the goal.
   double Mean() const;
+  // Whether every percentile up to `needed.chance` and the chance within
+  // `needed.amount` are known.
+  bool Answers(const Needed& needed) const;
 
  private:
   // Chance of reaching the goal at tick `tick` or before.
@@ -108,14 +119,6 @@ class PaidDistribution {
 struct ExactDistributions {
   PaidDistribution attempts;
   PaidDistribution money;
-};
-
-// What an answer reads off a distribution: every percentile up to `chance`,
-// and the chance of reaching the goal within `amount` (in the distribution's
-// unit: 两 for money).
-struct Needed {
-  double chance = 0;
-  double amount = 0;
 };
 
 // How far to carry the mass: until all of it is resolved (all but 10^-12 of

@@ -1,5 +1,6 @@
 #include "report/lab_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -82,12 +83,9 @@ std::string RangeText(const lab::ChanceRange& range) {
 // Whether a figure the run reads lies beyond what was worked out. The money
 // is carried as far as the run reads; only Ctrl-C leaves it short of that.
 bool AnyBlank(const LabRun& run) {
+  const lab::Needed read = FiguresRead(run.budget, run.chance);
   const lab::ExactDistributions& d = *run.distributions;
-  for (const double q : lab::kReportedPercentiles) {
-    if (!d.money.Percentile(q) || !d.attempts.Percentile(q)) return true;
-  }
-  if (run.budget && !d.money.KnownWithin(static_cast<double>(*run.budget))) return true;
-  return run.chance && !d.money.Percentile(*run.chance);
+  return !d.money.Answers(read) || !d.attempts.Answers({read.chance, 0});
 }
 
 // Where a figure was not worked out, how far the money was: exact figures
@@ -137,6 +135,13 @@ void HeaderLines(std::ostream& out, const LabRun& run) {
 
 Json ChanceRangeJson(const lab::ChanceRange& range) {
   return {{"low", range.low}, {"high", range.high}};
+}
+
+lab::Needed FiguresRead(const std::optional<std::int64_t>& budget,
+                        const std::optional<double>& chance) {
+  const double highest = lab::kReportedPercentiles.back();
+  return {chance ? std::max(highest, *chance) : highest,
+          budget ? static_cast<double>(*budget) : 0.0};
 }
 
 Json PercentilesJson(const lab::PaidDistribution& d) {

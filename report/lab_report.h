@@ -60,6 +60,12 @@ Json ChanceRangeJson(const lab::ChanceRange& range);
 // whole amount or null beyond what was worked out.
 Json PercentilesJson(const lab::PaidDistribution& distribution);
 
+// What a report reads off the money: every reported percentile, the
+// percentile of `chance` and the chance within `budget` where asked. Of the
+// attempts it reads the same chance and no amount.
+lab::Needed FiguresRead(const std::optional<std::int64_t>& budget,
+                        const std::optional<double>& chance);
+
 // The warning for a goal whose expected cost under a strategy is out of any
 // player's reach ("gold:8 costs about 1.177×10^16两 under best play …"),
 // stated once for every command; empty when the money is within reach.

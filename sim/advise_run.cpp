@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include "lab/distribution.h"
-#include "lab/percentiles.h"
 #include "lab/plan_cache.h"
 #include "report/advice_report.h"
 #include "report/lab_report.h"
@@ -30,9 +29,7 @@ void AddRisk(const AdviseRequest& o, const OptimalPlan& plan, const WeaponState&
   ExactProgress progress(err, Shown(), "working out what is still to pay");
   CarryUntil until;
   until.progress = progress.Callback();
-  // What the advice reads: every reported percentile, and the budget.
-  until.needed =
-      Needed{kReportedPercentiles.back(), o.budget ? static_cast<double>(*o.budget) : 0.0};
+  until.needed = report::FiguresRead(o.budget, std::nullopt);
   report::AddRisk(advice,
                   DistributionsFrom(o.goal, plan.BestPolicy(), until, weapon.luck, HeldGrades(weapon)),
                   o.budget);

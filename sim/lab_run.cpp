@@ -8,7 +8,6 @@
 #include "common/staged_file.h"
 #include "lab/distribution.h"
 #include "lab/monte_carlo.h"
-#include "lab/percentiles.h"
 #include "lab/statistics.h"
 #include "lab/strategies.h"
 #include "report/lab_report.h"
@@ -124,14 +123,12 @@ report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run,
 // no further: every reported percentile, the chance asked about, the budget,
 // and the curve as far as the chart draws it.
 Needed NeededBy(const LabRequest& o, const RunOutcome& run) {
-  double chance = kReportedPercentiles.back();
-  if (o.chance) chance = std::max(chance, *o.chance);
-  double amount = o.budget ? static_cast<double>(*o.budget) : 0.0;
+  Needed needed = report::FiguresRead(o.budget, o.chance);
   if (!o.plot.empty()) {
-    chance = std::max(chance, kExactCurveEnd);
-    amount = std::max(amount, ChartRight(SimulatedChart(o, run, o.trials)));
+    needed.chance = std::max(needed.chance, kExactCurveEnd);
+    needed.amount = std::max(needed.amount, ChartRight(SimulatedChart(o, run, o.trials)));
   }
-  return {chance, amount};
+  return needed;
 }
 
 std::optional<std::string> WritePlot(const LabRequest& o, const std::string& strategy,
