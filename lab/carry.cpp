@@ -1,8 +1,14 @@
 #include "lab/carry.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <numeric>
 #include <utility>
 
@@ -39,6 +45,30 @@ std::vector<std::int64_t> LoopLengths(const StateGraph& graph, std::int64_t leas
   lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
   return lengths;
 }
+
+// Doubles, all nought, on memory the kernel may back with huge pages: the
+// carry writes all over a ring of tens of megabytes, and with small pages
+// nearly every write misses the address cache, and every page faults once.
+class HugeZeros {
+ public:
+  explicit HugeZeros(std::size_t count) {
+    const std::size_t bytes = (count * sizeof(double) + kHugePage - 1) / kHugePage * kHugePage;
+    data_.reset(static_cast<double*>(std::aligned_alloc(kHugePage, bytes)));
+    if (!data_) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(data_.get(), bytes, MADV_HUGEPAGE);  // only a hint: fine if refused
+#endif
+    std::memset(data_.get(), 0, bytes);
+  }
+  double* data() { return data_.get(); }
+
+ private:
+  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  struct Free {
+    void operator()(double* p) const { std::free(p); }
+  };
+  std::unique_ptr<double[], Free> data_;
+};
 
 // Which runs of states hold mass at each tick of the ring, a bit a run, so
 // that where mass is sparse a tick's empty runs are passed over a word at a
@@ -88,7 +118,8 @@ class Carrier {
         ring_(std::bit_ceil(static_cast<std::size_t>(graph.Widest()) + 1)),
         // Whole runs of states per tick, the last one padded with nothing.
         stride_((states_ + kRun - 1) / kRun * kRun),
-        mass_(ring_ * stride_, 0.0),
+        mass_(ring_ * stride_),
+        ahead_(ring_),
         weights_(StateWeights(graph.Size())),
         watch_(states_, static_cast<std::int64_t>(ring_), until.tailStray,
                LoopLengths(graph, static_cast<std::int64_t>(ring_))) {}
@@ -231,6 +262,9 @@ class Carrier {
     const auto reachable = static_cast<std::size_t>(tick) + ring_;
     if (byTick_.size() < reachable) byTick_.resize(std::max(reachable, 2 * byTick_.size()), 0.0);
     double* slot = Slot(tick);
+    for (std::size_t ahead = 0; ahead < ring_; ++ahead)
+      ahead_[ahead] = Slot(tick + static_cast<std::int64_t>(ahead));
+    goal_ = byTick_.data() + tick;
     Views views;
     if (held_) {
       held_->Take(SlotIndex(tick), [&](std::size_t run) { MoveRun<true>(tick, slot, run * kRun, views); });
@@ -257,46 +291,62 @@ class Carrier {
     carried_ = after;
   }
 
+  // What moving mass on adds up, held in locals while a run of states is
+  // moved: held in members, each sum would be read again after every store
+  // of mass (a double that might be one of them). Added in the same order
+  // either way.
+  struct Sums {
+    double all;
+    double weighed;
+    double resolving;
+    double work;
+  };
+
   // Moves on the mass of the run of states from `first`, in their order;
   // `marking` the runs it lands in while mass is sparse.
   template <bool marking>
   void MoveRun(std::int64_t tick, double* slot, std::size_t first, Views& views) {
+    Sums sums{views.all, views.weighed, resolving_, work_};
+    const double letGo = until_.letGo;
     for (std::size_t s = first; s < std::min(first + kRun, states_); ++s) {
       const double m = slot[s];
       if (m == 0) continue;
       slot[s] = 0;
-      if (LetGo(m)) continue;
-      work_ += 1;
-      views.all += m;
-      views.weighed += m * weights_[s];
-      MoveOn<marking>(tick, s, m);
+      if (m < letGo && LetGo(m)) continue;
+      sums.work += 1;
+      sums.all += m;
+      sums.weighed += m * weights_[s];
+      MoveOn<marking>(tick, s, m, sums);
     }
+    views.all = sums.all, views.weighed = sums.weighed, resolving_ = sums.resolving,
+    work_ = sums.work;
   }
 
-  // Whether mass `m` is let go rather than carried: it stays in carried_, so
-  // it counts as unresolved.
+  // Whether mass `m`, below until_.letGo, is let go rather than carried: it
+  // stays in carried_, so it counts as unresolved.
   bool LetGo(double m) {
-    if (m >= until_.letGo || letGone_ + m > kLetGoAtMost) return false;
+    if (letGone_ + m > kLetGoAtMost) return false;
     letGone_ += m;
     return true;
   }
 
   static bool AnyMass(const double* run) {
     std::uint64_t bits = 0;
+#pragma GCC unroll 8
     for (std::size_t j = 0; j < kRun; ++j) bits |= std::bit_cast<std::uint64_t>(run[j]);
     return bits != 0;
   }
 
   template <bool marking>
-  void MoveOn(std::int64_t tick, std::size_t state, double m) {
+  void MoveOn(std::int64_t tick, std::size_t state, double m, Sums& sums) {
     for (const Move& move : graph_.Moves(static_cast<int>(state))) {
-      const std::int64_t at = tick + move.ticks;
       if (move.to < 0) {
-        byTick_[static_cast<std::size_t>(at)] += m * move.p;
-        resolving_ += m * move.p;
+        goal_[move.ticks] += m * move.p;
+        sums.resolving += m * move.p;
       } else {
-        Slot(at)[move.to] += m * move.p;
-        if constexpr (marking) held_->Mark(SlotIndex(at), static_cast<std::size_t>(move.to) / kRun);
+        ahead_[static_cast<std::size_t>(move.ticks)][move.to] += m * move.p;
+        if constexpr (marking)
+          held_->Mark(SlotIndex(tick + move.ticks), static_cast<std::size_t>(move.to) / kRun);
       }
     }
   }
@@ -308,7 +358,9 @@ class Carrier {
   std::size_t states_;
   std::size_t ring_;  // a power of two
   std::size_t stride_;
-  std::vector<double> mass_;
+  HugeZeros mass_;
+  std::vector<double*> ahead_;  // the mass each number of ticks after the tick moved on
+  double* goal_ = nullptr;      // byTick_ from the tick moved on
   std::vector<double> weights_;
   SettleWatch watch_;
   std::optional<HeldRuns> held_;  // while the mass is sparse
