@@ -21,10 +21,6 @@ namespace {
 constexpr std::int64_t kProgressTicks = 4096;
 constexpr std::size_t kRun = 8;  // states looked over at once
 constexpr double kLookingPerMove = 16;
-// Below this share of a tick's states holding mass, on average over the last
-// kProgressTicks ticks, the runs that hold mass are marked as mass lands, and
-// only those are looked over; above it, marking costs more than it saves.
-constexpr double kSparseShare = 0.125;
 constexpr std::size_t kRunsPerWord = 64;
 
 // Weighs the states unevenly and without pattern, the same in every run.
@@ -109,11 +105,11 @@ class HeldRuns {
 // the longest move, each tick's mass laid out by state.
 class Carrier {
  public:
-  Carrier(const StateGraph& graph, const CarryUntil& until, double unit, double checkByCellsBelow)
+  Carrier(const StateGraph& graph, const CarryUntil& until, double unit, const CarryTuning& tuning)
       : graph_(graph),
         until_(until),
         unit_(unit),
-        checkByCellsBelow_(checkByCellsBelow),
+        tuning_(tuning),
         states_(static_cast<std::size_t>(graph.Size())),
         ring_(std::bit_ceil(static_cast<std::size_t>(graph.Widest()) + 1)),
         // Whole runs of states per tick, the last one padded with nothing.
@@ -140,7 +136,8 @@ class Carrier {
         LookOverAsSparseAs(tick, lookingOver);
       }
       Watch(tick);
-      const auto tail = watch_.After(tick, Advance(tick), carried_, heldShare_ < checkByCellsBelow_);
+      const auto tail =
+          watch_.After(tick, Advance(tick), carried_, heldShare_ < tuning_.checkByCellsBelow);
       if (tail) {
         const double off = Unaccounted(tick + 1, *tail);
         if (off <= until_.tailStray) return WithTail(tick + 1, *tail);
@@ -184,7 +181,7 @@ class Carrier {
     const double cells = work_ - std::exchange(workAtLastLook_, work_) - lookingOver * kProgressTicks;
     if (tick == 0) return;
     heldShare_ = cells / (static_cast<double>(states_) * kProgressTicks);
-    const bool sparse = heldShare_ < kSparseShare;
+    const bool sparse = heldShare_ < tuning_.markBelow;
     if (!sparse) {
       held_.reset();
     } else if (!held_) {
@@ -354,7 +351,7 @@ class Carrier {
   const StateGraph& graph_;
   const CarryUntil& until_;
   double unit_;  // paid per tick
-  double checkByCellsBelow_;
+  CarryTuning tuning_;
   std::size_t states_;
   std::size_t ring_;  // a power of two
   std::size_t stride_;
@@ -379,8 +376,8 @@ class Carrier {
 }  // namespace
 
 Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until, double unit,
-                  double checkByCellsBelow) {
-  return Carrier(graph, until, unit, checkByCellsBelow).Run(startTicks);
+                  const CarryTuning& tuning) {
+  return Carrier(graph, until, unit, tuning).Run(startTicks);
 }
 
 }  // namespace korvane::lab

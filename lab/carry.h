@@ -22,16 +22,24 @@ struct Carried {
   std::optional<RepeatingTail> tail;
 };
 
-// Below this share of a tick's states holding mass, a loop after which the
-// mass may repeat is checked state by state where the mass is; above it,
-// copying and comparing every state at once costs less.
-inline constexpr double kCheckByCellsBelow = 1.0 / 32;
+// How the carry goes about its work, by the share of a tick's states that
+// hold mass of late. None of it changes a figure: tests set each beyond any
+// share (below 0 or above 1) to check so.
+struct CarryTuning {
+  // Below it, a loop after which the mass may repeat is checked state by
+  // state where the mass is; above it, copying and comparing every state at
+  // once costs less.
+  double checkByCellsBelow = 1.0 / 32;
+  // Below it, the runs of states that mass lands in are marked as it lands,
+  // and only those are looked over; above it, marking costs more than it
+  // saves.
+  double markBelow = 1.0 / 8;
+};
 
 // Carries the mass of the graph's first state from tick `startTicks` as
 // `until` allows, each tick standing for `unit` of what is paid (for
-// `until.needed`); loops are checked state by state below
-// `checkByCellsBelow` (0: never, 2: always), which changes no figure.
+// `until.needed`).
 Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until, double unit = 1,
-                  double checkByCellsBelow = kCheckByCellsBelow);
+                  const CarryTuning& tuning = {});
 
 }  // namespace korvane::lab

@@ -397,6 +397,9 @@ TEST(LetGoTest, CarriesFurtherOnTheSameWork) {
   EXPECT_GT(let.KnownUpTo(), full.KnownUpTo());
 }
 
+// Shares of states holding mass beyond any there can be, for CarryTuning.
+constexpr double kBelowAnyShare = -1, kAboveAnyShare = 2;
+
 class CheckByCellsTest : public ::testing::TestWithParam<MeanCase> {};
 
 // Checking whether the mass repeats state by state where it is, or over
@@ -405,9 +408,8 @@ class CheckByCellsTest : public ::testing::TestWithParam<MeanCase> {};
 TEST_P(CheckByCellsTest, FindsTheSameTailAsCheckingEveryState) {
   const Goal goal = *ParseGoal(GetParam().goal);
   const StateGraph graph(goal, PolicyFor(GetParam().goal, GetParam().keep), MoneyClock(), Point{0, MixIndex({})});
-  constexpr double kNever = 0, kAlways = 2;
-  const Carried slabs = CarryMass(graph, 0, {}, 1, kNever);
-  const Carried cells = CarryMass(graph, 0, {}, 1, kAlways);
+  const Carried slabs = CarryMass(graph, 0, {}, 1, {.checkByCellsBelow = kBelowAnyShare});
+  const Carried cells = CarryMass(graph, 0, {}, 1, {.checkByCellsBelow = kAboveAnyShare});
   ASSERT_TRUE(slabs.tail.has_value());
   ASSERT_TRUE(cells.tail.has_value());
   EXPECT_EQ(cells.tail->period, slabs.tail->period);
@@ -424,6 +426,51 @@ INSTANTIATE_TEST_SUITE_P(Goals, CheckByCellsTest,
                            std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
                            return name;
                          });
+
+struct SweepCase {
+  std::string name;
+  CarryTuning tuning;
+};
+
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+
+class SweepTest : public ::testing::TestWithParam<SweepCase> {};
+
+// Whether every run of states is looked over for mass, or only those marked
+// as mass lands, the carry adds the same chances in the same order: every
+// figure is the same to the bit.
+TEST_P(SweepTest, GivesTheSameFiguresAsTheUsualSweep) {
+  // Mass dense at most ticks, and sparse at most.
+  for (const MeanCase& pair : {MeanCase{"gold:2", "optimal"}, MeanCase{"gold:1", "best-four"}}) {
+    SCOPED_TRACE(pair.goal + " " + pair.keep);
+    const StateGraph graph(*ParseGoal(pair.goal), PolicyFor(pair.goal, pair.keep), MoneyClock(),
+                           Point{0, MixIndex({})});
+    // Far past where both end, so that a sweep that lost mass still ends.
+    CarryUntil until;
+    until.mostTicks = 1'000'000;
+    const Carried usual = CarryMass(graph, 0, until);
+    const Carried other = CarryMass(graph, 0, until, 1, GetParam().tuning);
+    ASSERT_EQ(other.byTick.size(), usual.byTick.size());
+    // The first tick at which they differ, if any.
+    const auto apart =
+        std::mismatch(other.byTick.begin(), other.byTick.end(), usual.byTick.begin()).first -
+        other.byTick.begin();
+    EXPECT_EQ(apart, std::ssize(other.byTick));
+    EXPECT_EQ(other.known, usual.known);
+    EXPECT_EQ(other.unresolved, usual.unresolved);
+    ASSERT_EQ(other.tail.has_value(), usual.tail.has_value());
+    if (usual.tail) {
+      EXPECT_EQ(other.tail->period, usual.tail->period);
+      EXPECT_EQ(other.tail->ratio, usual.tail->ratio);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SweepTest,
+    ::testing::Values(SweepCase{"EveryRunLookedOver", {.markBelow = kBelowAnyShare}},
+                      SweepCase{"OnlyMarkedRuns", {.markBelow = kAboveAnyShare}}),
+    [](const auto& test) { return test.param.name; });
 
 // Keeping nothing, every loop climbs from no star to eight and reverts for
 // free: it costs the eight attempts, on either clock.
