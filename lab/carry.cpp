@@ -47,12 +47,16 @@ std::vector<std::int64_t> LoopLengths(const StateGraph& graph, std::int64_t leas
 // nearly every write misses the address cache, and every page faults once.
 class HugeZeros {
  public:
+  // Throws std::bad_alloc where there is no room.
   explicit HugeZeros(std::size_t count) {
-    const std::size_t bytes = (count * sizeof(double) + kHugePage - 1) / kHugePage * kHugePage;
-    data_.reset(static_cast<double*>(std::aligned_alloc(kHugePage, bytes)));
+    // A ring smaller than a huge page, as most are, is not worth one.
+    const bool huge = count * sizeof(double) >= kHugePage;
+    const std::size_t align = huge ? kHugePage : kCacheLine;
+    const std::size_t bytes = (count * sizeof(double) + align - 1) / align * align;
+    data_.reset(static_cast<double*>(std::aligned_alloc(align, bytes)));
     if (!data_) throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
-    madvise(data_.get(), bytes, MADV_HUGEPAGE);  // only a hint: fine if refused
+    if (huge) madvise(data_.get(), bytes, MADV_HUGEPAGE);  // only a hint: fine if refused
 #endif
     std::memset(data_.get(), 0, bytes);
   }
@@ -60,6 +64,7 @@ class HugeZeros {
 
  private:
   static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  static constexpr std::size_t kCacheLine = 64;
   struct Free {
     void operator()(double* p) const { std::free(p); }
   };
