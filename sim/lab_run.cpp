@@ -98,15 +98,15 @@ double ChartRight(const report::CostChartData& chart) {
   return right;
 }
 
-// The chart before its exact curve: the weapons' bars and the budget.
-report::CostChartData SimulatedChart(const LabRequest& o, const RunOutcome& run,
-                                     std::int64_t trials) {
-  return {MoneyHistogram(run.records, kHistogramBins), trials, o.budget, {}};
+// The chart before its exact curve: the weapons' bars and the budget, made
+// once; its weapons are counted when the run is summed up (ChartData).
+report::CostChartData SimulatedChart(const LabRequest& o, const RunOutcome& run) {
+  return {MoneyHistogram(run.records, kHistogramBins), 0, o.budget, {}};
 }
 
-report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run,
-                                const LabSummary& summary, const ExactDistributions* dists) {
-  report::CostChartData chart = SimulatedChart(o, run, summary.trials);
+report::CostChartData ChartData(report::CostChartData chart, const LabSummary& summary,
+                                const ExactDistributions* dists) {
+  chart.weapons = summary.trials;
   if (!dists) return chart;
   const double right = ExactCurveRight(ChartRight(chart), dists->money);
   for (const auto& [money, chance] : CumulativeMoney(dists->money, right, kExactCurvePoints))
@@ -121,12 +121,12 @@ report::CostChartData ChartData(const LabRequest& o, const RunOutcome& run,
 
 // What the run reads off the exact distributions, so that the carry need go
 // no further: every reported percentile, the chance asked about, the budget,
-// and the curve as far as the chart draws it.
-Needed NeededBy(const LabRequest& o, const RunOutcome& run) {
+// and the curve as far as the chart (`bars`, when one is drawn) draws it.
+Needed NeededBy(const LabRequest& o, const std::optional<report::CostChartData>& bars) {
   Needed needed = report::FiguresRead(o.budget, o.chance);
-  if (!o.plot.empty()) {
+  if (bars) {
     needed.chance = std::max(needed.chance, kExactCurveEnd);
-    needed.amount = std::max(needed.amount, ChartRight(SimulatedChart(o, run, o.trials)));
+    needed.amount = std::max(needed.amount, ChartRight(*bars));
   }
   return needed;
 }
@@ -187,6 +187,7 @@ struct Finished {
   const PlannedStrategy* planned;
   const ExactDistributions* dists;
   bool exactCut = false;  // Ctrl-C ended the exact work early
+  std::optional<report::CostChartData> bars;  // the chart's, when one is drawn
 };
 
 // The report, then the files: takes the run's records and lets go of them
@@ -204,7 +205,7 @@ ExitStatus Report(const LabRequest& o, Finished f, const LabStreams& io) {
   std::optional<std::string> failure;
   if (!o.csv.empty()) failure = WriteCsv(o, f.run.records, io.out);
   if (!failure && !o.plot.empty()) {
-    const report::CostChartData chart = ChartData(o, f.run, view.summary, f.dists);
+    const report::CostChartData chart = ChartData(std::move(*f.bars), view.summary, f.dists);
     std::vector<TrialRecord>().swap(f.run.records);
     failure = WritePlot(o, view.strategy, chart, view.summary);
   }
@@ -258,12 +259,15 @@ ExitStatus RunLab(const LabRequest& o, const LabStreams& io) {
   planned.strategy.maxAttempts = o.maxAttempts;
   RunOutcome run = RunWeapons(o, planned.strategy, interrupt, io);
   if (run.reason == StopReason::TooLong) return RefuseLongRun(o, run, io.err);
+  std::optional<report::CostChartData> bars;
+  if (!o.plot.empty()) bars = SimulatedChart(o, run);
   bool exactCut = false;
   const std::optional<ExactDistributions> dists =
       run.reason == StopReason::Interrupted
           ? std::nullopt
-          : Distributions(o, planned, interrupt, io, NeededBy(o, run), exactCut);
-  return Report(o, {std::move(run), &planned, dists ? &*dists : nullptr, exactCut}, io);
+          : Distributions(o, planned, interrupt, io, NeededBy(o, bars), exactCut);
+  return Report(o, {std::move(run), &planned, dists ? &*dists : nullptr, exactCut, std::move(bars)},
+                io);
 }
 
 }  // namespace korvane
