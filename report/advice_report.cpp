@@ -1,6 +1,12 @@
 #include "report/advice_report.h"
 
+#include <cstdio>
+#include <sstream>
+
+#include "report/grade_names.h"
 #include "report/lab_report.h"
+#include "report/money_text.h"
+#include "report/percentiles.h"
 
 namespace korvane::report {
 
@@ -53,6 +59,85 @@ void AddRisk(Json& advice, const lab::ExactDistributions& still, std::optional<s
   if (!budget) return;
   advice["withinBudget"] = OrNull(still.money.KnownWithin(static_cast<double>(*budget)));
   advice["withinBudgetRange"] = ChanceRangeJson(still.money.WithinRange(static_cast<double>(*budget)));
+}
+
+namespace {
+
+// "stars 1 and 3": the slots a revert keeps, counted from 1.
+std::string KeptStarsText(const WeaponState& weapon, const lab::Decision& d) {
+  const Json slots = Slots(weapon, d);
+  if (slots.empty()) return "keeping no star";
+  std::string text = slots.size() == 1 ? "keeping star " : "keeping stars ";
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (i > 0) text += i + 1 == slots.size() ? " and " : ", ";
+    text += std::to_string(slots[i].get<int>() + 1);
+  }
+  return text;
+}
+
+std::string MoveText(const WeaponState& weapon, const lab::Decision& d) {
+  return d.revert ? "revert " + KeptStarsText(weapon, d) : "enhance (go on)";
+}
+
+std::string CostText(const lab::Cost& cost) {
+  return MoneyText(cost.money) + " over " + CountText(cost.attempts, kMeanDecimals) + " attempts";
+}
+
+// "luck 340, 3 stars: 金 铜 铁".
+std::string WeaponText(const WeaponState& weapon) {
+  if (weapon.starLevel == 0) return "luck " + std::to_string(weapon.luck) + ", no stars (a fresh weapon)";
+  std::string text = "luck " + std::to_string(weapon.luck) + ", " + std::to_string(weapon.starLevel) +
+                     (weapon.starLevel == 1 ? " star" : " stars");
+  for (int i = 0; i < weapon.starLevel; ++i) {
+    text += (i == 0 ? ": " : " ") + std::string(kGradeSigns[static_cast<std::size_t>(weapon.stars[i].grade)]);
+  }
+  return text;
+}
+
+// The other choice and what the move saves against it.
+void OtherChoiceLine(std::ostream& out, const WeaponState& weapon, const lab::Advice& a) {
+  const bool keepsAll = lab::KeepsEverything(a.bestRevert, lab::HeldGrades(weapon));
+  const std::optional<lab::Cost> other = a.best.revert ? a.goOn : std::optional(a.revert);
+  if (!other || (!a.best.revert && keepsAll)) return;
+  out << (a.best.revert ? "going on instead: " : "the best revert instead (" + KeptStarsText(weapon, a.bestRevert) + "): ")
+      << CostText(*other) << "; the move saves " << MoneyText(other->money - a.expected.money) << '\n';
+}
+
+void RiskLines(std::ostream& out, const StillToPay& still) {
+  if (still.partial) out << "partial: stopped by Ctrl-C; figures beyond what was worked out are left blank\n";
+  const lab::PaidDistribution& money = still.distributions->money;
+  out << "money still to pay, with each chance at most:";
+  for (const double q : lab::kReportedPercentiles) {
+    const std::optional<double> at = money.Percentile(q);
+    out << (q == lab::kReportedPercentiles.front() ? " " : ", ") << PercentileKey(q) << ' '
+        << (at ? MoneyText(*at) : "(not worked out)");
+  }
+  out << '\n';
+  if (!still.budget) return;
+  const lab::ChanceRange within = money.WithinRange(static_cast<double>(*still.budget));
+  char text[64];
+  std::snprintf(text, sizeof text, within.low == within.high ? "%.2f %%" : "at least %.2f %%", kPercent * within.low);
+  out << "chance of reaching the goal within " << MoneyText(static_cast<double>(*still.budget)) << ": " << text
+      << '\n';
+}
+
+}  // namespace
+
+std::string AdviceText(const lab::Goal& goal, const WeaponState& weapon, const lab::Advice& a,
+                       const StillToPay& still) {
+  std::ostringstream out;
+  out << lab::GoalName(goal) << " from " << WeaponText(weapon) << '\n';
+  if (a.done) {
+    out << "the goal already holds: nothing more to pay\n";
+    return out.str();
+  }
+  const bool namesStars = a.best.revert && a.best.keep.Stars() > 0;
+  out << "best move: " << MoveText(weapon, a.best)
+      << (namesStars ? " (stars counted from 1, as the window's star list counts them)" : "") << '\n';
+  out << "still to pay under best play: " << CostText(a.expected) << '\n';
+  OtherChoiceLine(out, weapon, a);
+  if (still.distributions) RiskLines(out, still);
+  return out.str();
 }
 
 }  // namespace korvane::report

@@ -9,6 +9,8 @@
 #include "lab/optimal.h"
 #include "report/json.h"
 
+#include <string>
+
 namespace korvane::report {
 
 // One JSON object: goal, action (enhance, revert or done), keep (the slots a
@@ -24,5 +26,21 @@ Json AdviceJson(const lab::Goal& goal, const WeaponState& weapon, const lab::Adv
 // (null where not worked out that far), and withinBudgetRange {low, high}:
 // the ends it lies between.
 void AddRisk(Json& advice, const lab::ExactDistributions& still, std::optional<std::int64_t> budget);
+
+// What is still to pay under best play, as AddRisk reads it, for the text
+// answer: nothing when it was not worked out.
+struct StillToPay {
+  const lab::ExactDistributions* distributions = nullptr;
+  std::optional<std::int64_t> budget;
+  bool partial = false;  // stopped by Ctrl-C before it was worked out
+};
+
+// The advice as a player reads it: the weapon asked about, the move (the
+// stars a revert keeps counted from 1, as the window's star list counts
+// them), the money and attempts still expected under best play, what the
+// move saves against the other choice and, with `still`, the percentiles of
+// what is still to pay and the chance within the budget. Money in 万/亿.
+std::string AdviceText(const lab::Goal& goal, const WeaponState& weapon, const lab::Advice& advice,
+                       const StillToPay& still = {});
 
 }  // namespace korvane::report

@@ -5,16 +5,13 @@
 #include <sstream>
 
 #include "model/grade_bounds.h"
+#include "report/grade_names.h"
 #include "report/money_text.h"
 #include "report/text_table.h"
 
 namespace korvane::report {
 
 namespace {
-
-constexpr std::array<StarGrade, 4> kGrades{StarGrade::Iron, StarGrade::Copper, StarGrade::Silver,
-                                           StarGrade::Gold};
-constexpr std::array<const char*, 4> kGradeNames{"Iron", "Copper", "Silver", "Gold"};
 
 Json GradesJson(const lab::GradeOdds& odds) {
   Json grades = Json::object();

@@ -35,6 +35,7 @@ shows "ERROR" in "message", as the dialog does.
 
 Each command prints one JSON line:
   {"cmd", "ok", "error", "state", "moneyBox", "message", "enabled"}
+In "state", each star's grade: 0 Iron (铁), 1 Copper (铜), 2 Silver (银), 3 Gold (金).
 A command the dialog would not offer at that moment, or bad input, gets
 "ok": false with an "error" and changes nothing; the script goes on.
 Exit status: 0 when every command succeeded, 1 when any failed or standard

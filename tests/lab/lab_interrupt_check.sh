@@ -59,7 +59,7 @@ grep -q '"trials":[0-9]*,' "$dir/out.txt" || fail "the weapons finished before C
 export XDG_CACHE_HOME="$dir/cache"
 printf 'roll 42\n' >"$dir/script.play"
 "$sim" advise --goal gold:5 "$dir/script.play" >/dev/null 2>"$dir/err.txt" || fail "gold:5 was not solved"
-"$sim" advise --goal gold:5 --risk --budget 1e12 "$dir/script.play" >"$dir/out.txt" 2>"$dir/err.txt" &
+"$sim" advise --goal gold:5 --risk --budget 1e12 --json "$dir/script.play" >"$dir/out.txt" 2>"$dir/err.txt" &
 pid=$!
 sleep 2
 kill -INT "$pid"

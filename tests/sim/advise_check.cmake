@@ -17,7 +17,7 @@ endfunction()
 
 file(MAKE_DIRECTORY "${WORK}")
 
-run_sim(out code "roll 5\n" advise --goal gold:2)
+run_sim(out code "roll 5\n" advise --goal gold:2 --json)
 expect("fresh roll status" "${code}" 0)
 string(JSON action GET "${out}" action)
 string(JSON money GET "${out}" expected money)
@@ -31,7 +31,7 @@ string(JSON optimum GET "${lab}" exact money)
 expect("advice against the lab's optimum" "${money}" "${optimum}")
 
 # Eight stars: only a revert remains, and it names the slots to keep.
-run_sim(out code "roll 9\nenhance\nenhance\nenhance\nenhance\nenhance\nenhance\nenhance\nenhance\n" advise --goal silver:3)
+run_sim(out code "roll 9\nenhance\nenhance\nenhance\nenhance\nenhance\nenhance\nenhance\nenhance\n" advise --goal silver:3 --json)
 string(JSON action GET "${out}" action)
 string(JSON alternatives LENGTH "${out}" alternatives)
 string(JSON first GET "${out}" alternatives 0 action)
@@ -39,20 +39,20 @@ expect("eight stars action" "${action}" revert)
 expect("eight stars alternatives" "${alternatives}" 1)
 expect("eight stars alternative" "${first}" revert)
 
-run_sim(out code "roll 5\nenhance\nbogus\n" advise --goal silver:2)
+run_sim(out code "roll 5\nenhance\nbogus\n" advise --goal silver:2 --json)
 expect("failed command status" "${code}" 1)
 string(JSON action GET "${out}" action)
 
-run_sim(out code "state\n" advise --goal gold:1)
+run_sim(out code "state\n" advise --goal gold:1 --json)
 expect("no roll status" "${code}" 1)
 expect("no roll output" "${out}" "")
 
-run_sim(out code "roll 5\n" advise --goal bonus:100)
+run_sim(out code "roll 5\n" advise --goal bonus:100 --json)
 expect("bonus goal status" "${code}" 2)
 
 # What is still to pay, exactly: on a fresh roll the lab's exact percentiles
 # and chance within the budget.
-run_sim(out code "roll 5\n" advise --goal silver:3 --budget 50万)
+run_sim(out code "roll 5\n" advise --goal silver:3 --json --budget 50万)
 expect("risk status" "${code}" 0)
 execute_process(COMMAND ${SIM} lab --goal silver:3 --keep optimal --exact --trials 0 --budget 50万 --json
                 OUTPUT_VARIABLE lab RESULT_VARIABLE code)
@@ -64,3 +64,16 @@ endforeach()
 string(JSON advised GET "${out}" withinBudget)
 string(JSON exact GET "${lab}" exact withinBudget)
 expect("chance within the budget against the lab's" "${advised}" "${exact}")
+
+# The text answer, by default: the move with its stars counted from 1, the
+# money still to pay in 万/亿, and the risk lines.
+execute_process(COMMAND ${SIM} advise --goal gold:3 --luck 340 --stars gold,copper,iron --budget 50万
+                OUTPUT_VARIABLE out RESULT_VARIABLE code)
+expect("text status" "${code}" 0)
+foreach(line "best move: revert keeping star" "counted from 1" "still to pay under best play: " "两 over "
+        "money still to pay, with each chance at most: p50 " "chance of reaching the goal within 50万两: ")
+  string(FIND "${out}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the text answer lacks '${line}':\n${out}")
+  endif()
+endforeach()

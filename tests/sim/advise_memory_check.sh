@@ -8,7 +8,7 @@ sim="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 mkfifo "$dir/script"
-"$sim" advise --goal silver:1 "$dir/script" >"$dir/out.txt" 2>/dev/null &
+"$sim" advise --goal silver:1 --json "$dir/script" >"$dir/out.txt" 2>/dev/null &
 pid=$!
 exec 3>"$dir/script"
 

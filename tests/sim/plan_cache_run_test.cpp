@@ -62,12 +62,21 @@ class PlanCacheRunTest : public ::testing::Test {
     else ::unsetenv("XDG_CACHE_HOME");
   }
   fs::path Script() const { return dir_.Path() / "roll.play"; }
+  // advise on the script, answering in JSON.
+  AdviseRequest Request() const {
+    AdviseRequest r;
+    r.goal = kSilver2;
+    r.script = Script().string();
+    r.assets = KORVANE_SOURCE_DIR "/assets";
+    r.json = true;
+    return r;
+  }
   fs::path PlanFile() const { return lab::PlanFile(dir_.Path() / "korvane", kSilver2); }
 
   // The expected money from the fresh roll that `advise` answers.
   double Advised(bool noCache) const {
-    AdviseRequest r{kSilver2, Script().string(), KORVANE_SOURCE_DIR "/assets", false, noCache,
-                    false, std::nullopt};
+    AdviseRequest r = Request();
+    r.noCache = noCache;
     std::ostringstream out, err;
     EXPECT_EQ(RunAdvise(r, out, err), ExitStatus::Success) << err.str();
     EXPECT_EQ(err.str(), "");
@@ -129,8 +138,7 @@ TEST_F(PlanCacheRunTest, LabAndCompareReadTheKeptPlan) {
 // A cache folder that cannot be made still gives the advice, with one line why.
 TEST_F(PlanCacheRunTest, UnwritableCacheFolderStillAdvises) {
   WriteAll(PlanFile().parent_path(), "a file where the folder would be");
-  AdviseRequest r{kSilver2, Script().string(), KORVANE_SOURCE_DIR "/assets", false, false, false,
-                  std::nullopt};
+  const AdviseRequest r = Request();
   std::ostringstream out, err;
   ASSERT_EQ(RunAdvise(r, out, err), ExitStatus::Success) << err.str();
   EXPECT_TRUE(Json::parse(out.str()).contains("expected"));
