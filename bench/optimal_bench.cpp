@@ -1,12 +1,14 @@
 // How long best play takes to work out: one solve of each grade goal on one
 // core (the process's CPU time, so other load on the machine does not count),
-// and one piece of advice for a weapon once its goal is solved.
+// the check a kept plan passes before it is trusted, and one piece of advice
+// for a weapon once its goal is solved.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "lab/optimal.h"
+#include "lab/plan_cache.h"
 #include "model/enhancement.h"
 
 namespace korvane::lab {
@@ -21,6 +23,13 @@ void BM_Optimise(benchmark::State& bench) {
   for (auto _ : bench) benchmark::DoNotOptimize(Optimise(goal).FromRoll());
 }
 BENCHMARK(BM_Optimise)->DenseRange(0, 7)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The whole check of a kept gold:3 plan, to set against its solve above.
+void BM_PlanFault(benchmark::State& bench) {
+  const OptimalPlan plan = Optimise(*ParseGoal("gold:3"));
+  for (auto _ : bench) benchmark::DoNotOptimize(PlanFault(plan));
+}
+BENCHMARK(BM_PlanFault)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Weapons the model grows from many seeds, advised in turn.
 void BM_Advise(benchmark::State& bench) {

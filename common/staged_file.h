@@ -3,6 +3,7 @@
 // Files that take their target's place only once they are wholly on disk, so
 // that a failed write never harms what was there before.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -17,7 +18,8 @@ namespace korvane {
 // (a full disk) fails the whole write.
 using FileWriter = std::function<void(std::ostream&)>;
 
-// A file under a fresh hidden name beside `target`, which takes the target's
+// A file under a fresh hidden name beside `target`
+// (".NAME.new.PID.NUMBER", PID the writer's process), which takes the target's
 // place only when renamed over it; removed when dropped unless renamed.
 class StagedFile {
  public:
@@ -54,6 +56,25 @@ std::filesystem::path KeepOld(const std::filesystem::path& target);
 std::optional<std::string> ReplaceFile(const std::filesystem::path& target, std::string_view bytes);
 // The same for content that `write` streams.
 std::optional<std::string> ReplaceFile(const std::filesystem::path& target, const FileWriter& write);
+
+// Puts a new regular file holding `bytes` in the place of the name `target`
+// itself, staged and synced as ReplaceFile does, but following no link and
+// writing through no device or pipe: a link (even one to a device or to
+// nothing), a pipe or a file of that name is replaced by the rename and what
+// it pointed to is untouched. For files a program keeps for itself in its own
+// folder, where no name is meant to lead elsewhere; ReplaceFile is for names a
+// user gives. Returns the reason when nothing could be written, a folder in
+// the way ("it is a folder") included; changes nothing then.
+std::optional<std::string> ReplaceEntry(const std::filesystem::path& target, std::string_view bytes);
+
+// Removes from `folder` the staged files StagedFile left for targets whose
+// names end in `suffix` (".NAME" `suffix` ".new.PID.NUMBER") that are regular
+// files unchanged for longer than `age` and whose writer PID is no running
+// process: what writers killed before their rename leave. Any other name,
+// and everything in subfolders, is left alone. Returns how many it removed;
+// a folder that cannot be read removes nothing.
+int RemoveAbandonedStaged(const std::filesystem::path& folder, std::string_view suffix,
+                          std::chrono::seconds age);
 
 // Why `target` could not be replaced by ReplaceFile, judged before any work
 // is done (a folder in the way, a folder that is missing or not writable);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 
 #include "model/tables.h"
@@ -16,6 +17,14 @@ namespace {
 // values run to 10^16 两 (gold:8), where one attempt is 10^-12 of the whole.
 constexpr double kTie = 1e-14;
 constexpr int kMostRounds = 100;
+
+// The nodes a policy's steps join: every decision point, then every fresh
+// point going on (right after the roll or a revert).
+constexpr int kPointNodes = kLuckLimit * kMixCount;
+constexpr int kNodes = kPointNodes + kLuckLimit * kKeptMixCount;
+
+int PointNode(Point at) { return at.luck * kMixCount + at.mix; }
+int FreshNode(int luck, int keptMix) { return kPointNodes + luck * kKeptMixCount + keptMix; }
 
 bool Better(double candidate, double current) {
   return candidate < current - kTie * std::abs(current);
@@ -78,6 +87,11 @@ OptimalPlan::OptimalPlan(const Goal& goal, Policy policy, FreshValues fresh)
 template <typename ValueOf>
 Cost OptimalPlan::GoOnWith(Point at, const ValueOf& valueOf) const {
   if (at.mix < kKeptMixCount) return fresh_.At(at.luck, at.mix);
+  return OneAttempt(at, valueOf);
+}
+
+template <typename ValueOf>
+Cost OptimalPlan::OneAttempt(Point at, const ValueOf& valueOf) const {
   const Attempt attempt = AttemptFrom(at);
   Cost on = attempt.cost;
   for (const Outcome& o : attempt.outcomes) {
@@ -171,6 +185,69 @@ Policy OptimalPlan::ImprovedPolicy(bool canonical, const std::function<bool()>& 
     }
   }
   return next;
+}
+
+FreshValues OptimalPlan::OneStepFresh() const {
+  const std::vector<Cost> on = GoOnTable({});
+  const auto valueOf = [&](Point next) { return DecisionValue(next, on[Slot(next.luck, next.mix)]); };
+  FreshValues step;
+  for (int luck = 0; luck < kLuckLimit; ++luck) {
+    for (int k = 0; k < kKeptMixCount; ++k) {
+      step.At(luck, k) = process_.Reached(k) ? Cost{} : OneAttempt({luck, k}, valueOf);
+    }
+  }
+  return step;
+}
+
+bool OptimalPlan::GoalNode(int node) const {
+  return node < kPointNodes ? process_.Reached(node % kMixCount)
+                            : process_.Reached((node - kPointNodes) % kKeptMixCount);
+}
+
+// A decision point goes where its decision leads (going on below five stars
+// is its fresh point going on); a fresh point makes one attempt.
+template <typename Visit>
+void OptimalPlan::ForEachStep(int node, const Visit& visit) const {
+  if (GoalNode(node)) return;
+  const bool fresh = node >= kPointNodes;
+  const int slot = fresh ? node - kPointNodes : node;
+  const int width = fresh ? kKeptMixCount : kMixCount;
+  const Point at{slot / width, slot % width};
+  if (!fresh) {
+    const Decision d = policy_.Decide(at.luck, MixOfIndex(at.mix));
+    if (d.revert) return visit(FreshNode(at.luck, MixIndex(d.keep)));
+    if (at.mix < kKeptMixCount) return visit(FreshNode(at.luck, at.mix));
+    if (MixOfIndex(at.mix).Stars() == kMaxStars) return;  // no attempt from there
+  }
+  for (const Outcome& o : AttemptFrom(at).outcomes) {
+    if (o.chance != 0) visit(PointNode(o.next));
+  }
+}
+
+// Marked backward from the goal over the steps reversed, each step once.
+bool OptimalPlan::ReachesGoalFromEveryFreshPoint() const {
+  // Who steps to each node, in one list cut by `start`.
+  std::vector<int> start(kNodes + 1, 0);
+  for (int node = 0; node < kNodes; ++node) ForEachStep(node, [&](int next) { ++start[next + 1]; });
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<int> from(static_cast<std::size_t>(start.back()));
+  std::vector<int> filled(start.begin(), start.end() - 1);
+  for (int node = 0; node < kNodes; ++node) ForEachStep(node, [&](int next) { from[filled[next]++] = node; });
+  std::vector<char> reaches(kNodes, 0);
+  std::vector<int> todo;
+  const auto mark = [&](int node) {
+    if (!reaches[node]) todo.push_back(node);
+    reaches[node] = 1;
+  };
+  for (int node = 0; node < kNodes; ++node) {
+    if (GoalNode(node)) mark(node);
+  }
+  while (!todo.empty()) {
+    const int node = todo.back();
+    todo.pop_back();
+    for (int i = start[node]; i < start[node + 1]; ++i) mark(from[i]);
+  }
+  return std::all_of(reaches.begin() + kPointNodes, reaches.end(), [](char r) { return r != 0; });
 }
 
 Cost OptimalPlan::FromRoll() const { return ValueAt({0, MixIndex({})}); }

@@ -52,6 +52,16 @@ class OptimalPlan {
   // false, throws ChainCancelled.
   Policy ImprovedPolicy(bool canonical, const std::function<bool()>& goOn = {}) const;
 
+  // Going on from every fresh point worked out anew from the others: one
+  // attempt, then this plan's policy and values (0 where the kept mix holds
+  // the goal). Equal to Fresh() up to rounding exactly when the values are
+  // the policy's own; the check a kept plan passes before it is trusted.
+  FreshValues OneStepFresh() const;
+  // Whether the policy reaches the goal with some chance from every fresh
+  // point, following its own decisions; a policy that does not never ends
+  // its runs. Linear in the number of points.
+  bool ReachesGoalFromEveryFreshPoint() const;
+
  private:
   std::size_t Slot(int luck, int mix) const {
     return static_cast<std::size_t>(luck) * kMixCount + static_cast<std::size_t>(mix);
@@ -61,6 +71,16 @@ class OptimalPlan {
   // each point one star up.
   template <typename ValueOf>
   Cost GoOnWith(Point at, const ValueOf& valueOf) const;
+  // One attempt from `at` (fewer than eight stars), then `valueOf` at each
+  // point it leads to.
+  template <typename ValueOf>
+  Cost OneAttempt(Point at, const ValueOf& valueOf) const;
+  // The steps the policy can take from `node` (a decision point or a fresh
+  // point going on; see the numbering in optimal.cpp), each passed to `visit`.
+  template <typename Visit>
+  void ForEachStep(int node, const Visit& visit) const;
+  // Whether `node` holds the goal.
+  bool GoalNode(int node) const;
   // The policy's decision at `at`, given the value of going on there.
   Cost DecisionValue(Point at, const Cost& goOn) const;
   // Both on demand; going on is not-a-number at eight stars.

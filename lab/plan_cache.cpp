@@ -1,9 +1,15 @@
 #include "lab/plan_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -25,6 +31,12 @@ constexpr std::size_t kCostBytes = 3 * sizeof(std::uint64_t);  // money, attempt
 constexpr std::size_t kPayloadBytes = kPolicyBytes + kFreshCount * kCostBytes;
 constexpr std::size_t kHeaderBytes = kMagic.size() + 4 + 8 + kGoalField + 3 * 4 + 8 + 8;
 constexpr std::uint8_t kGoOnCode = 0;  // else 1 + the kept mix's number
+constexpr std::size_t kPlanFileBytes = kHeaderBytes + kPayloadBytes;
+constexpr std::string_view kPlanSuffix = ".plan";
+// A plan is written and synced within seconds of its solve ending: a staged
+// one unchanged for an hour is no writer's work in progress.
+constexpr std::chrono::hours kAbandonedAfter{1};
+constexpr std::string_view kNotKept = "the solved plan is not kept: ";
 
 std::uint64_t Fnv1a(std::string_view bytes) {
   std::uint64_t hash = kFnvOffset;
@@ -140,17 +152,14 @@ Policy DecodePolicy(ByteReader& r) {
   return policy;
 }
 
-// The fresh values the payload's second part holds; nothing when one is
-// negative or infinite.
-std::optional<FreshValues> DecodeFresh(ByteReader& r) {
+// The fresh values the payload's second part holds, as they are: PlanFault
+// judges them.
+FreshValues DecodeFresh(ByteReader& r) {
   FreshValues fresh;
   for (int luck = 0; luck < kLuckLimit; ++luck) {
     for (int k = 0; k < kKeptMixCount; ++k) {
       Cost& c = fresh.At(luck, k);
-      for (double* v : {&c.money, &c.attempts, &c.reverts}) {
-        *v = r.F64();
-        if (*v < 0 || std::isinf(*v)) return std::nullopt;
-      }
+      for (double* v : {&c.money, &c.attempts, &c.reverts}) *v = r.F64();
     }
   }
   return fresh;
@@ -163,21 +172,64 @@ bool HeaderFits(ByteReader& r, const Goal& goal, std::string_view payload) {
          r.U64() == payload.size() && r.U64() == Fnv1a(payload) && r.Ok();
 }
 
-std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  // One byte more than a plan file holds shows a file that is too long.
-  std::string bytes(kHeaderBytes + kPayloadBytes + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+// The plan the bytes hold as far as its file's form goes: layout, version,
+// model, goal, checksum and a policy a player can follow; its values are
+// not judged.
+std::optional<OptimalPlan> DecodeUnchecked(std::string_view bytes, const Goal& goal) {
+  if (bytes.size() != kPlanFileBytes || !DependsOnGradesOnly(goal)) return std::nullopt;
+  ByteReader header(bytes.substr(0, kHeaderBytes));
+  ByteReader payload(bytes.substr(kHeaderBytes));
+  if (!HeaderFits(header, goal, bytes.substr(kHeaderBytes))) return std::nullopt;
+  try {
+    Policy policy = DecodePolicy(payload);
+    FreshValues fresh = DecodeFresh(payload);
+    if (!payload.Ok()) return std::nullopt;
+    return OptimalPlan(goal, std::move(policy), std::move(fresh));
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
+}
+
+// `size` bytes read from `fd`; nothing when it holds fewer.
+std::optional<std::string> ReadExactly(int fd, std::size_t size) {
+  std::string bytes(size, '\0');
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, bytes.data() + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return std::nullopt;
+    done += static_cast<std::size_t>(got);
+  }
   return bytes;
 }
 
-std::optional<OptimalPlan> LoadPlan(const std::filesystem::path& file, const Goal& goal) {
+// The bytes of `file` when it is a regular file of a plan file's size;
+// nothing for anything else (missing, a link, a pipe, a device, a folder),
+// which is opened without following or waiting on it and never read.
+std::optional<std::string> ReadPlanFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == kPlanFileBytes) {
+    bytes = ReadExactly(fd, kPlanFileBytes);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// The kept plan for `goal` when its file is sound, else nothing; `warn` is
+// told when a well-formed file fails the check.
+std::optional<OptimalPlan> LoadPlan(const std::filesystem::path& file, const Goal& goal,
+                                    const PlanCacheOptions& options) {
   try {
-    const std::optional<std::string> bytes = ReadWhole(file);
-    return bytes ? DecodePlan(*bytes, goal) : std::nullopt;
+    const std::optional<std::string> bytes = ReadPlanFile(file);
+    std::optional<OptimalPlan> plan = bytes ? DecodeUnchecked(*bytes, goal) : std::nullopt;
+    if (!plan) return std::nullopt;  // absent, damaged or outdated: solved again unremarked
+    const std::optional<std::string> fault = PlanFault(*plan);
+    if (!fault) return plan;
+    if (options.warn) options.warn("kept plan for " + GoalName(goal) + " failed its check (" + *fault + "); solved again");
+    return std::nullopt;
   } catch (const std::exception&) {
     return std::nullopt;  // unreadable is as good as absent: solve again
   }
@@ -188,11 +240,37 @@ std::optional<std::string> KeepPlan(const std::filesystem::path& file, const Opt
   try {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) return "cannot make '" + file.parent_path().string() + "': " + ec.message();
-    return ReplaceFile(file, EncodePlan(plan));
+    if (ec) return std::string(kNotKept) + "cannot make '" + file.parent_path().string() + "': " + ec.message();
+    if (auto why = ReplaceEntry(file, EncodePlan(plan))) return std::string(kNotKept) + *why;
+    return std::nullopt;
   } catch (const std::exception& e) {
-    return "cannot keep '" + file.string() + "': " + e.what();
+    return std::string(kNotKept) + "cannot keep '" + file.string() + "': " + e.what();
   }
+}
+
+// Whether a kept value agrees with the one its policy's one-step equation
+// gives: within kCheckShare of the larger plus kCheckFloor.
+bool Agrees(double kept, double step) {
+  return std::abs(kept - step) <= kCheckShare * std::max(std::abs(kept), std::abs(step)) + kCheckFloor;
+}
+
+// The first fresh point whose values are not finite and non-negative, or
+// stray from `step`; the fault told, or nothing.
+std::optional<std::string> ValueFault(const FreshValues& fresh, const FreshValues& step) {
+  for (int luck = 0; luck < kLuckLimit; ++luck) {
+    for (int k = 0; k < kKeptMixCount; ++k) {
+      const Cost& c = fresh.At(luck, k);
+      const Cost& s = step.At(luck, k);
+      const std::string at = " at luck " + std::to_string(luck) + ", kept mix " + std::to_string(k);
+      for (const double v : {c.money, c.attempts, c.reverts}) {
+        if (!std::isfinite(v) || v < 0) return "a value that is no finite non-negative number" + at;
+      }
+      if (!Agrees(c.money, s.money) || !Agrees(c.attempts, s.attempts) || !Agrees(c.reverts, s.reverts)) {
+        return "values its own policy does not give" + at;
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -210,7 +288,7 @@ std::filesystem::path PlanFile(const std::filesystem::path& folder, const Goal& 
   for (char& c : name) {
     if (c == ':') c = '-';
   }
-  return folder / (name + ".plan");
+  return folder / (name + std::string(kPlanSuffix));
 }
 
 std::uint64_t ModelFingerprint() {
@@ -232,26 +310,24 @@ std::string EncodePlan(const OptimalPlan& plan) {
   return w.Take();
 }
 
+std::optional<std::string> PlanFault(const OptimalPlan& plan) {
+  if (auto fault = ValueFault(plan.Fresh(), plan.OneStepFresh())) return fault;
+  if (!plan.ReachesGoalFromEveryFreshPoint()) return "a policy that never reaches the goal from some fresh point";
+  return std::nullopt;
+}
+
 std::optional<OptimalPlan> DecodePlan(std::string_view bytes, const Goal& goal) {
-  if (bytes.size() != kHeaderBytes + kPayloadBytes || !DependsOnGradesOnly(goal)) return std::nullopt;
-  ByteReader header(bytes.substr(0, kHeaderBytes));
-  ByteReader payload(bytes.substr(kHeaderBytes));
-  if (!HeaderFits(header, goal, bytes.substr(kHeaderBytes))) return std::nullopt;
-  try {
-    Policy policy = DecodePolicy(payload);
-    std::optional<FreshValues> fresh = DecodeFresh(payload);
-    if (!fresh || !payload.Ok()) return std::nullopt;
-    return OptimalPlan(goal, std::move(policy), std::move(*fresh));
-  } catch (const std::invalid_argument&) {
-    return std::nullopt;
-  }
+  std::optional<OptimalPlan> plan = DecodeUnchecked(bytes, goal);
+  if (plan && PlanFault(*plan)) return std::nullopt;
+  return plan;
 }
 
 OptimalPlan SolveOrLoad(const Goal& goal, const PlanCacheOptions& options, const OptimiseProgress& progress) {
   const std::filesystem::path folder = options.folder.empty() ? DefaultPlanCacheFolder() : options.folder;
   if (!options.use || folder.empty() || !DependsOnGradesOnly(goal)) return Optimise(goal, progress);
+  RemoveAbandonedStaged(folder, kPlanSuffix, kAbandonedAfter);
   const std::filesystem::path file = PlanFile(folder, goal);
-  if (std::optional<OptimalPlan> kept = LoadPlan(file, goal)) return std::move(*kept);
+  if (std::optional<OptimalPlan> kept = LoadPlan(file, goal, options)) return std::move(*kept);
   OptimalPlan plan = Optimise(goal, progress);
   if (const auto why = KeepPlan(file, plan); why && options.warn) options.warn(*why);
   return plan;

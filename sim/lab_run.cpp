@@ -244,7 +244,7 @@ std::optional<std::string> LabRefusal(const LabRequest& o) {
 
 lab::PlanCacheOptions PlanCacheFor(bool noCache, std::ostream& err, const std::string& command) {
   return {!noCache, {}, [&err, command](const std::string& why) {
-            err << command << ": the solved plan is not kept: " << why << '\n';
+            err << command << ": " << why << '\n';
           }};
 }
 

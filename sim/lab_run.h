@@ -43,7 +43,8 @@ struct LabRequest {
 };
 
 // How best play's plan is read and kept for `noCache`: a plan that cannot be
-// kept is named in one line on `err`, after `command` ("korvane-sim lab").
+// kept, or a kept one that fails its check, is told in one line on `err`,
+// after `command` ("korvane-sim lab").
 lab::PlanCacheOptions PlanCacheFor(bool noCache, std::ostream& err, const std::string& command);
 
 // Why the lab refuses these options together; nothing when it takes them.

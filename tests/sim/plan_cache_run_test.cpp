@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,6 +44,17 @@ std::string KeepGoldPlanFile(const lab::Goal& goal) {
   return lab::EncodePlan(lab::OptimalPlan(goal, policy, fresh));
 }
 
+// A well-formed plan file, checksum and all, whose values are `change`d
+// from the solved plan's.
+std::string DoctoredPlanFile(const lab::Goal& goal, const std::function<void(lab::Cost&)>& change) {
+  const lab::OptimalPlan solved = lab::Optimise(goal);
+  lab::FreshValues fresh = solved.Fresh();
+  for (int luck = 0; luck < lab::kLuckLimit; ++luck) {
+    for (int k = 0; k < lab::kKeptMixCount; ++k) change(fresh.At(luck, k));
+  }
+  return lab::EncodePlan(lab::OptimalPlan(goal, solved.BestPolicy(), fresh));
+}
+
 double KeepGoldMoney(const lab::Goal& goal) {
   return lab::EvaluatePolicy(goal, lab::Policy::FromKeepRule(lab::KeepRule::Gold), lab::ChainScope::FromRoll)
       .At(0, 0)
@@ -73,14 +85,22 @@ class PlanCacheRunTest : public ::testing::Test {
   }
   fs::path PlanFile() const { return lab::PlanFile(dir_.Path() / "korvane", kSilver2); }
 
-  // The expected money from the fresh roll that `advise` answers.
-  double Advised(bool noCache) const {
+  // The expected money from the fresh roll that `advise` answers, and what
+  // it said on standard error.
+  std::pair<double, std::string> AdvisedSaying(bool noCache) const {
     AdviseRequest r = Request();
     r.noCache = noCache;
     std::ostringstream out, err;
     EXPECT_EQ(RunAdvise(r, out, err), ExitStatus::Success) << err.str();
-    EXPECT_EQ(err.str(), "");
-    return Json::parse(out.str())["expected"]["money"].get<double>();
+    const Json money = Json::parse(out.str())["expected"]["money"];
+    EXPECT_TRUE(money.is_number()) << out.str();
+    return {money.is_number() ? money.get<double>() : std::nan(""), err.str()};
+  }
+  // The same, saying nothing.
+  double Advised(bool noCache) const {
+    const auto [money, said] = AdvisedSaying(noCache);
+    EXPECT_EQ(said, "");
+    return money;
   }
 
  private:
@@ -104,6 +124,37 @@ TEST_F(PlanCacheRunTest, SecondAdviceIsAnsweredFromTheKeptPlan) {
   WriteAll(PlanFile(), damaged);
   EXPECT_DOUBLE_EQ(Advised(false), best);
   EXPECT_EQ(ReadAll(PlanFile()), solved);
+}
+
+// Doctored values with a fitting checksum are not answered from: solved
+// again, with one line why, and the file holds best play once more.
+TEST_F(PlanCacheRunTest, DoctoredPlanIsSolvedAgainWithOneLine) {
+  const double best = Advised(true);
+  const std::pair<std::string, std::function<void(lab::Cost&)>> doctored[] = {
+      {"not a number", [](lab::Cost& c) { c.money = std::nan(""); }},
+      {"a thousandth", [](lab::Cost& c) { c = {c.money * 1e-3, c.attempts * 1e-3, c.reverts * 1e-3}; }},
+  };
+  fs::create_directories(PlanFile().parent_path());
+  for (const auto& [name, change] : doctored) {
+    WriteAll(PlanFile(), DoctoredPlanFile(kSilver2, change));
+    const auto [money, said] = AdvisedSaying(false);
+    EXPECT_DOUBLE_EQ(money, best) << name;
+    EXPECT_EQ(said.rfind("korvane-sim advise: kept plan for silver:2 failed its check (", 0), 0U) << name << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << name << said;
+    EXPECT_DOUBLE_EQ(Advised(false), best) << name;  // read back from the file now
+  }
+}
+
+// A link in a plan's place is replaced, the file it led to left as it was.
+TEST_F(PlanCacheRunTest, LinkInThePlansPlaceIsReplacedNotFollowed) {
+  const fs::path victim = PlanFile().parent_path().parent_path() / "victim.txt";
+  WriteAll(victim, "precious");
+  fs::create_directories(PlanFile().parent_path());
+  fs::create_symlink(victim, PlanFile());
+  const double best = Advised(false);
+  EXPECT_EQ(ReadAll(victim), "precious");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PlanFile())));
+  EXPECT_DOUBLE_EQ(Advised(false), best);
 }
 
 // The lab's --keep optimal and --compare read the same kept plan.
