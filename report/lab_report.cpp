@@ -123,11 +123,15 @@ void HeaderLines(std::ostream& out, const LabRun& run) {
     out << "partial: stopped by Ctrl-C during the exact work; exact figures beyond what was "
            "worked out are left blank\n";
   }
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.2f s", run.seconds);
-  out << lab::GoalName(run.goal) << ", keep " << run.strategy << ": "
-      << GroupedNumber(run.summary.trials) << " weapons, seed " << run.seed << ", " << run.threads
-      << " threads, " << seconds << '\n';
+  out << lab::GoalName(run.goal) << ", keep " << run.strategy << ": ";
+  if (run.requestedTrials == 0) {
+    out << "no weapon simulated, the exact figures alone (--trials N simulates some besides)\n";
+  } else {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f s", run.seconds);
+    out << GroupedNumber(run.summary.trials) << " weapons, seed " << run.seed << ", " << run.threads
+        << " threads, " << seconds << '\n';
+  }
   if (run.budget) out << "budget: " << MoneyText(static_cast<double>(*run.budget)) << " per weapon\n";
 }
 
@@ -177,11 +181,7 @@ Json LabJson(const LabRun& run) {
 std::string LabText(const LabRun& run) {
   std::ostringstream out;
   HeaderLines(out, run);
-  if (run.requestedTrials == 0) {
-    out << "no weapon simulated (--trials 0): the exact figures alone\n";
-  } else {
-    OutcomeLines(out, run);
-  }
+  if (run.requestedTrials > 0) OutcomeLines(out, run);
   if (!run.summary.money && !run.exact) {
     out << "\nwhat reaching the goal cost: none, as no weapon reached it\n";
     return out.str();

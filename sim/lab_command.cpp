@@ -72,10 +72,13 @@ void AddRunOptions(CLI::App& lab, LabOptions& o) {
                  "How to play. Fixed rules go on to eight stars and revert there keeping: none "
                  "(nothing), gold (the Gold stars), silver+ (Gold, then Silver), best-four (the "
                  "four best stars by grade, then bonus; also 'best'). optimal: best play, "
-                 "reverting whenever it pays (grade goals only)")
+                 "reverting whenever it pays (grade goals only). Default: optimal, exactly, for "
+                 "grade goals; none for bonus goals")
       ->check(CLI::IsMember(names))
       ->capture_default_str();
-  lab.add_option("--trials", r.trials, "Simulated weapons (with --compare: per strategy; default none there)")
+  lab.add_option("--trials", r.trials,
+                 "Simulated weapons (default 100,000; none for a grade goal without --keep, and per "
+                 "strategy with --compare, none there)")
       ->check(WholeNumber("trials", 0, kMostLabTrials))
       ->capture_default_str();
   lab.add_option("--seed", r.seed, "Run seed; the same seed gives the same result on any threads")
@@ -127,8 +130,20 @@ std::string IgnoredByCompare(const CLI::App& lab) {
   return given;
 }
 
+// The first question a player asks, `lab --goal gold:3`, answers at once: a
+// grade goal with no --keep is played by best play and answered exactly,
+// simulating weapons only when --trials asks for them. Bonus goals, which
+// only simulation answers, keep keeping nothing over the default trials.
+void AskedPlainly(const CLI::App& lab, LabRequest& r) {
+  if (lab.count("--keep") > 0 || !lab::DependsOnGradesOnly(r.goal)) return;
+  r.keep = lab::kOptimalName;
+  r.exact = true;
+  if (lab.count("--trials") == 0) r.trials = 0;
+}
+
 ExitStatus Run(const CLI::App& lab, LabOptions& o) {
   const LabStreams io{std::cout, std::cerr, !o.quiet && isatty(STDERR_FILENO) != 0};
+  if (!o.compare) AskedPlainly(lab, o.request);
   if (!o.compare) return RunLab(o.request, io);
   if (const std::string ignored = IgnoredByCompare(lab); !ignored.empty()) {
     std::cerr << "korvane-sim lab: --compare does not use " << ignored << '\n';
@@ -149,11 +164,15 @@ void RegisterLabCommand(CLI::App& app, int& exitCode) {
   AddRunOptions(*lab, *o);
   AddOutputOptions(*lab, *o);
   lab->footer(
-      "Each weapon is rolled fresh and enhanced until the goal holds; at eight stars it\n"
-      "reverts, keeping what --keep picks (at most four), and goes on. A run that would\n"
-      "take more than an hour is refused unless --force is given; Ctrl-C stops a run and\n"
-      "reports the weapons finished so far, marked partial (exit status 1).\n"
+      "For a grade goal (gold:K, silver:N) without --keep, best play is answered exactly:\n"
+      "its mean, percentiles and, with --budget, the chance within it; weapons are\n"
+      "simulated too only when --trials is given. With --keep, each weapon is rolled\n"
+      "fresh and enhanced until the goal holds; at eight stars it reverts, keeping what\n"
+      "--keep picks (at most four), and goes on. A run that would take more than an hour\n"
+      "is refused unless --force is given; Ctrl-C stops a run and reports the weapons\n"
+      "finished so far, marked partial (exit status 1).\n"
       "Examples:\n"
+      "  korvane-sim lab --goal gold:3\n"
       "  korvane-sim lab --goal gold:3 --keep gold --exact\n"
       "  korvane-sim lab --goal bonus:150 --keep best-four --budget 2000万 --plot cost.png");
   lab->callback([lab, o, &exitCode] {

@@ -69,7 +69,12 @@ ExitStatus RefuseLongRun(const LabRequest& o, const RunOutcome& run, std::ostrea
   err << "korvane-sim lab: this run would take about " << report::DurationText(run.estimate) << " ("
       << report::GroupedNumber(o.trials) << " weapons on " << o.threads
       << " threads, judged from its first " << report::DurationText(run.seconds)
-      << "); ask for fewer --trials or a lower --max-attempts, or add --force to run it anyway\n";
+      << "); ask for fewer --trials or a lower --max-attempts, or add --force to run it anyway";
+  if (DependsOnGradesOnly(o.goal)) {
+    err << ". The exact figures need no simulated weapons and take seconds: --trials 0 --exact with this "
+           "--keep, or leave out --keep for best play";
+  }
+  err << '\n';
   return ExitStatus::Usage;
 }
 
