@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "lab/plan_cache.h"
+
 
 namespace korvane {
 
@@ -29,7 +31,8 @@ constexpr const char* kWarningStyle = "color: #b00020;";
 constexpr const char* kNoteStyle = "color: #606060;";
 constexpr const char* kAdvisorNote =
     "最优打法：每次强化或回退之后，都选剩下的平均花费最少的一步；回退时保留哪几颗星也算在内。"
-    "这里的数字都是精确算出的平均值，不是模拟的结果。";
+    "这里的数字都是精确算出的平均值，不是模拟的结果。"
+    "每个目标只算一次：算好的打法存在缓存文件夹里，以后打开立刻就有。";
 // Iron, Copper, Silver and Gold in the colours of the star icons.
 constexpr std::array<const char*, 4> kGradeColours{"#5a5a5a", "#a0522d", "#6c7a89", "#b8860b"};
 
@@ -84,7 +87,10 @@ QWidget* CAdvisorDlg::BuildContent() {
   column->addWidget(BuildOddsBox());
   column->addWidget(BuildAdviceBox());
   column->addStretch(1);
-  auto* note = new QLabel(QString::fromUtf8(kAdvisorNote), content);
+  // The folder as this run has it, so the player can find or clear it.
+  const QString folder = QString::fromStdString(lab::DefaultPlanCacheFolder().string());
+  auto* note = new QLabel(QString::fromUtf8(kAdvisorNote) + QStringLiteral("（%1）").arg(folder), content);
+  note->setObjectName(QStringLiteral("advisor_note"));
   note->setWordWrap(true);
   note->setStyleSheet(QString::fromUtf8(kNoteStyle));
   column->addWidget(note);

@@ -31,9 +31,10 @@ class CAdvisorDlg final : public QDialog {
   // `dialog` must outlive the advisor; `parent` is the dialog's window, so
   // the advisor takes input while that runs modally, and its height is the
   // advisor's own. Starts hidden; the goal's plan is solved while it is
-  // shown. `solve` and `start` are the solver's seams (see PlanSolver).
+  // shown. `solve` and `start` are the solver's seams (see PlanSolver); by
+  // default plans are read from and kept in the user's cache folder.
   CAdvisorDlg(AdvisedDialog& dialog, QWidget& parent,
-              PlanSolver::SolveFunction solve = lab::Optimise,
+              PlanSolver::SolveFunction solve = PlanSolver::SolveOrLoad,
               PlanSolver::ThreadStart start = PlanSolver::StartThread);
   // Hides the window first, so it never hangs on screen while the solve
   // winds down.

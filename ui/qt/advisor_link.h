@@ -19,8 +19,10 @@ class AdvisorLink final : public QObject {
 
  public:
   // `dialog` must outlive the link. `solve` and `start` are the advisor's
-  // solver seams (see PlanSolver).
-  explicit AdvisorLink(CKorvaneDlg& dialog, PlanSolver::SolveFunction solve = lab::Optimise,
+  // solver seams (see PlanSolver): by default a goal's plan is read from the
+  // user's cache folder, or solved and kept there, as korvane-sim advise does.
+  explicit AdvisorLink(CKorvaneDlg& dialog,
+                       PlanSolver::SolveFunction solve = PlanSolver::SolveOrLoad,
                        PlanSolver::ThreadStart start = PlanSolver::StartThread);
   // Hides the advisor and lets the window system see it gone before its
   // solve is wound down and the window destroyed.

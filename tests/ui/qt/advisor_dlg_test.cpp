@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -24,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "lab/plan_cache.h"
 #include "model/enhancement.h"
 #include "tests/support/scratch_cache_home.h"
 #include "ui/qt/advisor_link.h"
@@ -273,6 +275,28 @@ TEST_F(AdvisorDlgTest, TheChooserSwitchesGoalsAndKeepsSolvedPlans) {
   EXPECT_EQ(Phase(), PlanSolver::Phase::Ready) << "kept from before";
   EXPECT_EQ(Shown("advisor_status"), silver1Cost);
   EXPECT_EQ(Advisor().Logic().Solver().SolvesStarted(), 2);
+}
+
+// The window keeps what it solves where korvane-sim advise does (here the
+// program's scratch cache home), and a later advisor reads it instead of
+// solving: no round of a solve is ever reported then.
+TEST_F(AdvisorDlgTest, KeepsASolvedPlanInTheCacheFolderAndALaterRunReadsIt) {
+  const std::filesystem::path kept = lab::PlanFile(lab::DefaultPlanCacheFolder(), kSilver1);
+  ASSERT_TRUE(kept.string().starts_with(std::filesystem::temp_directory_path().string()))
+      << "never the real user cache: " << kept;
+  std::filesystem::remove(kept);
+  OpenWith(kSilver1);
+  WaitForThePlan();
+  EXPECT_GT(Advisor().Logic().Solver().Current().round, 0) << "solved";
+  EXPECT_TRUE(std::filesystem::exists(kept));
+  const QString cost = Shown("advisor_status");
+
+  link = std::make_unique<AdvisorLink>(*dialog);  // as the next run starts
+  OpenWith(kSilver1);
+  WaitForThePlan();
+  EXPECT_EQ(Advisor().Logic().Solver().Current().round, 0) << "read, not solved";
+  EXPECT_EQ(Shown("advisor_status"), cost);
+  EXPECT_TRUE(Shown("advisor_note").contains(QString::fromStdString(kept.parent_path().string())));
 }
 
 // Typing a budget: what is still to pay and the chance within it follow the
