@@ -7,12 +7,17 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include "ui/qt/advisor_dlg.h"
 #include "ui/qt/korvane_dlg.h"
 
 namespace korvane {
+
+// Where every push button of `dialog` lies, in global pixels: what the
+// advisor must leave in sight.
+QRect ButtonsOnScreen(const QWidget& dialog);
 
 class AdvisorLink final : public QObject {
   Q_OBJECT

@@ -139,6 +139,7 @@ TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogInUse) {
   dialog->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
   const QRect dialogBefore = dialog->frameGeometry();
+  const QRect buttonsBefore = ButtonsOnScreen(*dialog);
   QTest::keyClick(dialog.get(), Qt::Key_F2);
   EXPECT_TRUE(Advisor().isVisible());
   EXPECT_EQ(Advisor().windowTitle(), QStringLiteral("策略"));
@@ -148,9 +149,17 @@ TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogInUse) {
   const QRect screen = dialog->screen()->availableGeometry();
   EXPECT_TRUE(screen.contains(Advisor().frameGeometry())) << "wholly on screen";
   const AdvisorPlacement placement =
-      PlaceAdvisor(screen, dialogBefore, Advisor().frameGeometry().size());
+      PlaceAdvisor(screen, dialogBefore, Advisor().frameGeometry().size(), buttonsBefore);
   EXPECT_EQ(Advisor().frameGeometry(), placement.advisor);
   EXPECT_EQ(dialog->frameGeometry(), placement.dialog);
+  // Whatever the screen (the offscreen one is 800 x 600), every button of
+  // the dialog stays in sight and takes clicks.
+  for (QPushButton* button : dialog->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(button->text().toStdString());
+    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_FALSE(Advisor().frameGeometry().intersects(onScreen));
+    EXPECT_EQ(QApplication::widgetAt(onScreen.center()), button);
+  }
   EXPECT_EQ(dialog->size(), QSize(849, 671));
   EXPECT_TRUE(dialog->findChild<QPushButton*>(ControlName(kRollId))->isEnabled());
   WaitForThePlan();
