@@ -83,8 +83,15 @@ std::optional<StillToPayQuestion> Advisor::Question(const PlanSolver::Status& st
   }
   const WeaponState& weapon = handlers.Weapon();
   const lab::Advice advice = status.plan->Advise(weapon);
-  if (advice.done || lab::OutOfReach(advice.expected)) return std::nullopt;
-  return StillToPayQuestion{goal_, status.plan, weapon.luck, lab::HeldGrades(weapon), budget};
+  if (advice.done) return std::nullopt;
+  StillToPayQuestion question{goal_, status.plan, weapon.luck, lab::HeldGrades(weapon), budget};
+  // Out of reach, half the chance lies beyond any carry: only a budget is
+  // worth working out, as far as it goes.
+  if (lab::OutOfReach(advice.expected)) {
+    if (!budget) return std::nullopt;
+    question.chance = 0;
+  }
+  return question;
 }
 
 // A budget that does not read asks nothing; what is at hand for the weapon
@@ -92,24 +99,29 @@ std::optional<StillToPayQuestion> Advisor::Question(const PlanSolver::Status& st
 void Advisor::DescribeRisk(const PlanSolver::Status& status, const DialogHandlers& handlers,
                            AdvisorPanel& panel) const {
   const BudgetReading budget = ReadBudget(budgetText_);
+  const bool advising = status.phase == PlanSolver::Phase::Ready && handlers.HasWeapon() &&
+                        !status.plan->Advise(handlers.Weapon()).done;
+  if (advising && !budget.readable) panel.withinBudget = kBadBudgetText;
   const auto question = Question(status, handlers, budget.amount);
   if (!question) return;
+  const bool lines = question->chance > 0;  // else out of reach: the budget's line alone
   const StillToPay::Answer answer = stillToPay_.For(*question);
-  if (!budget.readable) panel.withinBudget = kBadBudgetText;
   switch (answer.phase) {
     case StillToPay::Phase::None:
     case StillToPay::Phase::Working:
-      if (budget.readable)
+      if (budget.readable && lines)
         panel.stillToPay =
             answer.money ? StillToPayText(*answer.money) : WorkingOutText(answer.share);
       if (budget.amount) panel.withinBudget = WorkingOutText(answer.share);
       break;
     case StillToPay::Phase::Ready:
-      panel.stillToPay = StillToPayText(*answer.money);
-      if (budget.amount) panel.withinBudget = WithinBudgetText(*answer.money, *budget.amount);
+      if (lines) panel.stillToPay = StillToPayText(*answer.money);
+      if (budget.amount)
+        panel.withinBudget = lines ? WithinBudgetText(*answer.money, *budget.amount)
+                                   : OutOfReachBudgetText(*answer.money, *budget.amount);
       break;
     case StillToPay::Phase::Failed:
-      panel.stillToPay = kFailedText + answer.error;
+      (lines ? panel.stillToPay : panel.withinBudget) = kFailedText + answer.error;
       break;
   }
 }

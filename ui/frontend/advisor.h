@@ -47,8 +47,10 @@ struct AdvisorPanel {
   // What is still to pay under best play from the weapon (StillToPayText),
   // and the chance within the budget (WithinBudgetText), kBadBudgetText for
   // a budget that does not read; WorkingOutText while worked out. Both
-  // empty before the plan, without a weapon, once the goal holds and where
-  // it is out of reach; the chance also without a budget.
+  // empty before the plan, without a weapon and once the goal holds; the
+  // chance also without a budget. Where the goal is out of reach the still-
+  // to-pay lines stay empty and the budget's chance reads as
+  // OutOfReachBudgetText.
   std::string stillToPay;
   std::string withinBudget;
 };

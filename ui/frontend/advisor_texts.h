@@ -112,6 +112,14 @@ std::string StillToPayText(const lab::PaidDistribution& money);
 // worked out that far and the chance could be more.
 std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t budget);
 
+// The budget's chance where the goal is out of reach, so its still-to-pay
+// lines are not worked out: WithinBudgetText where that shows a figure;
+// "…：几乎为 0 %（约 0.0048 %）" for a known chance two decimals round
+// away; and where the money was not worked out as far as the budget, how
+// far it was and what had reached the goal by then: "…：没算到这么远；花到
+// 3亿两为止达成的概率几乎为 0 %（约 0.0030 %）".
+std::string OutOfReachBudgetText(const lab::PaidDistribution& money, std::int64_t budget);
+
 // A chance as a percentage with two decimals; a chance short of certain (or
 // above none) never rounds to 100 % (or 0 %): "> 99.99 %", "< 0.01 %".
 std::string ChanceText(double chance);

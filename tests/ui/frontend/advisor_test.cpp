@@ -450,6 +450,41 @@ TEST_F(AdvisorTest, AClosedAdvisorWorksNothingOutUntilOpenedAgain) {
   EXPECT_EQ(SettledPanel(advisor).stillToPay, StillToPayFromHere());
 }
 
+// Gold:7 is out of reach from a fresh weapon (about 10^12 两 expected): its
+// still-to-pay lines are not worked out, but a typed budget is answered, as
+// the lab's carry from that very weapon gives it, never left blank.
+TEST_F(AdvisorTest, OutOfReachTheBudgetsLineStillAnswers) {
+  const Goal gold7{Goal::Kind::GoldStars, 7};
+  static const lab::OptimalPlan plan = lab::Optimise(gold7);
+  Advisor advisor({}, [](const Goal&, const lab::OptimiseProgress&) { return plan; });
+  advisor.ChooseGoal(gold7);
+  advisor.Open();
+  advisor.Solver().WaitWhileSolving();
+  ASSERT_TRUE(handlers.OnRoll());
+  ASSERT_TRUE(lab::OutOfReach(plan.Advise(handlers.Weapon()).expected));
+  advisor.Follow(handlers);
+  EXPECT_EQ(advisor.Panel(handlers, view).withinBudget, "") << "no budget, nothing asked";
+  EXPECT_EQ(advisor.Risk().WorkStarted(), 0);
+
+  constexpr std::int64_t kBudget = 5'000'000;
+  advisor.SetBudgetText("500万");
+  advisor.Follow(handlers);
+  const AdvisorPanel panel = SettledPanel(advisor);
+  lab::CarryUntil until;
+  until.mostWork = lab::kWhileDecidingWork;
+  until.needed = lab::Needed{0, static_cast<double>(kBudget)};
+  const WeaponState& weapon = handlers.Weapon();
+  const lab::PaidDistribution oracle = lab::MoneyDistributionFrom(
+      gold7, plan.BestPolicy(), until, weapon.luck, lab::HeldGrades(weapon));
+  EXPECT_EQ(panel.withinBudget, OutOfReachBudgetText(oracle, kBudget));
+  EXPECT_TRUE(panel.withinBudget.starts_with("在这个预算内达成目标的概率：")) << panel.withinBudget;
+  EXPECT_EQ(panel.stillToPay, "");
+  EXPECT_FALSE(panel.advice.warning.empty());
+
+  advisor.SetBudgetText("500万两两");
+  EXPECT_EQ(advisor.Panel(handlers, view).withinBudget, kBadBudgetText);
+}
+
 // Worked out a whole percent at a time: the window is told each time, the
 // share only rises, and the answer comes at the end. Best play for gold:1
 // carries its money over some 28,000 ticks, and a budget of 10亿 asks for
