@@ -32,7 +32,7 @@ constexpr const char* kNoteStyle = "color: #606060;";
 constexpr const char* kAdvisorNote =
     "最优打法：每次强化或回退之后，都选剩下的平均花费最少的一步；回退时保留哪几颗星也算在内。"
     "这里的数字都是精确算出的平均值，不是模拟的结果。"
-    "每个目标只算一次：算好的打法存在缓存文件夹里，以后打开立刻就有。";
+    "每个目标只算一次：算好的打法存在 %1 里，以后打开立刻就有。";
 // Iron, Copper, Silver and Gold in the colours of the star icons.
 constexpr std::array<const char*, 4> kGradeColours{"#5a5a5a", "#a0522d", "#6c7a89", "#b8860b"};
 
@@ -89,7 +89,7 @@ QWidget* CAdvisorDlg::BuildContent() {
   column->addStretch(1);
   // The folder as this run has it, so the player can find or clear it.
   const QString folder = QString::fromStdString(lab::DefaultPlanCacheFolder().string());
-  auto* note = new QLabel(QString::fromUtf8(kAdvisorNote) + QStringLiteral("（%1）").arg(folder), content);
+  auto* note = new QLabel(QString::fromUtf8(kAdvisorNote).arg(folder), content);
   note->setObjectName(QStringLiteral("advisor_note"));
   note->setWordWrap(true);
   note->setStyleSheet(QString::fromUtf8(kNoteStyle));

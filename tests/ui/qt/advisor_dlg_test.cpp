@@ -165,6 +165,19 @@ TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogInUse) {
   WaitForThePlan();
 }
 
+TEST_F(AdvisorDlgTest, TheDialogsAdvisorButtonOpensItAsF2Does) {
+  Advisor().ChooseGoal(kSilver1);
+  auto* button = dialog->findChild<QPushButton*>(QStringLiteral("advisor_button"));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(Advisor().isVisible());
+  EXPECT_FALSE(Advisor().frameGeometry().intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+  Advisor().close();
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(Advisor().isVisible()) << "again after closing it";
+  WaitForThePlan();
+}
+
 TEST_F(AdvisorDlgTest, ContextMenuOffersTheAdvisorAfterTheAboutBox) {
   Advisor().ChooseGoal(kSilver1);
   QStringList offered;
