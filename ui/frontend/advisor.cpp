@@ -106,6 +106,7 @@ void Advisor::DescribeRisk(const PlanSolver::Status& status, const DialogHandler
   if (!question) return;
   const bool lines = question->chance > 0;  // else out of reach: the budget's line alone
   const StillToPay::Answer answer = stillToPay_.For(*question);
+  if (answer.money) panel.picture = RiskPictureOf(*answer.money, budget.amount);
   switch (answer.phase) {
     case StillToPay::Phase::None:
     case StillToPay::Phase::Working:

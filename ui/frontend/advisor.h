@@ -11,6 +11,7 @@
 #include "ui/frontend/advisor_texts.h"
 #include "ui/frontend/dialog_handlers.h"
 #include "ui/frontend/plan_solver.h"
+#include "ui/frontend/risk_picture.h"
 #include "ui/frontend/still_to_pay.h"
 
 namespace korvane {
@@ -53,6 +54,9 @@ struct AdvisorPanel {
   // OutOfReachBudgetText.
   std::string stillToPay;
   std::string withinBudget;
+  // The chance against the money still to pay, from the same distribution
+  // as those lines, once any of it is at hand; the budget marked.
+  std::optional<RiskPicture> picture;
 };
 
 // The clicks that leave exactly the `keep` boxes ticked on `view`: first

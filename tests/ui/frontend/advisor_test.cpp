@@ -383,6 +383,27 @@ TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   EXPECT_LT(advisor.Risk().WorkStarted(), 4) << "fewer carries than budgets read";
 }
 
+// The picture is drawn from the very distribution the lines are read from:
+// every point is the lab's chance within its money, and the budget is marked.
+TEST_F(AdvisorTest, ThePictureIsReadOffTheSameDistributionAsTheLines) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  advisor.SetBudgetText("2000万");
+  advisor.Follow(handlers);
+  EXPECT_FALSE(advisor.Panel(handlers, view).picture.has_value()) << "before the roll";
+  ASSERT_TRUE(handlers.OnRoll());
+  ASSERT_TRUE(handlers.OnEnhance());
+  advisor.Follow(handlers);
+  const AdvisorPanel panel = SettledPanel(advisor);
+  ASSERT_TRUE(panel.picture.has_value());
+  const lab::PaidDistribution full = MoneyFromHere();
+  ASSERT_GE(panel.picture->curve.size(), 2u);
+  for (const auto& [money, chance] : panel.picture->curve) EXPECT_DOUBLE_EQ(chance, full.Within(money));
+  EXPECT_GE(panel.picture->curve.back().second, kNineTenthsChance) << "as far as the lines read";
+  EXPECT_EQ(panel.picture->budget, 20'000'000.0);
+  EXPECT_EQ(panel.stillToPay, StillToPayFromHere());
+}
+
 TEST_F(AdvisorTest, ABudgetThatDoesNotReadSaysSoAndAsksNothing) {
   Advisor advisor({}, CopyOfPlan());
   OpenAndSolve(advisor);
@@ -480,6 +501,9 @@ TEST_F(AdvisorTest, OutOfReachTheBudgetsLineStillAnswers) {
   EXPECT_TRUE(panel.withinBudget.starts_with("在这个预算内达成目标的概率：")) << panel.withinBudget;
   EXPECT_EQ(panel.stillToPay, "");
   EXPECT_FALSE(panel.advice.warning.empty());
+  ASSERT_TRUE(panel.picture.has_value()) << "drawn as far as the budget's carry";
+  EXPECT_EQ(panel.picture->budget, static_cast<double>(kBudget));
+  EXPECT_DOUBLE_EQ(panel.picture->curve.back().second, oracle.Within(panel.picture->curve.back().first));
 
   advisor.SetBudgetText("500万两两");
   EXPECT_EQ(advisor.Panel(handlers, view).withinBudget, kBadBudgetText);
