@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "lab/plan_cache.h"
+#include "ui/qt/risk_chart.h"
 
 
 namespace korvane {
@@ -158,8 +159,9 @@ QWidget* CAdvisorDlg::BuildAdviceBox() {
   column->addWidget(saving_);
   column->addWidget(BuildMovesTable(box));
   column->addWidget(warning_);
-  column->addWidget(BuildBudgetRow(box));
+  // The button acts on the advice above it; the risk and its picture follow.
   column->addWidget(tick_);
+  column->addWidget(BuildBudgetRow(box));
   return box;
 }
 
@@ -183,11 +185,16 @@ QWidget* CAdvisorDlg::BuildBudgetRow(QWidget* parent) {
   auto* budgetRow = new QHBoxLayout;
   budgetRow->addWidget(new QLabel(QStringLiteral("还能花："), rows));
   budgetRow->addWidget(budget_, 1);
+  chartCaption_ = NamedLabel(rows, QStringLiteral("advisor_risk_caption"));
+  chartCaption_->setText(QString::fromUtf8(kRiskPictureCaption));
+  chart_ = new RiskChart(rows);
   auto* column = new QVBoxLayout(rows);
   column->setContentsMargins(0, kTableGap, 0, 0);
   column->addWidget(stillToPay_);
   column->addLayout(budgetRow);
   column->addWidget(withinBudget_);
+  column->addWidget(chartCaption_);
+  column->addWidget(chart_);
   return rows;
 }
 
@@ -266,6 +273,8 @@ void CAdvisorDlg::ShowRisk(const AdvisorPanel& panel) {
   stillToPay_->setVisible(!panel.stillToPay.empty());
   withinBudget_->setText(Text(panel.withinBudget));
   withinBudget_->setVisible(!panel.withinBudget.empty());
+  chart_->SetPicture(panel.picture);
+  chartCaption_->setVisible(panel.picture.has_value());
 }
 
 void CAdvisorDlg::TickAdvisedStars() {

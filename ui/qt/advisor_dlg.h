@@ -22,6 +22,8 @@ class QPushButton;
 
 namespace korvane {
 
+class RiskChart;
+
 inline constexpr const char* kAdvisorTitle = "策略";
 
 class CAdvisorDlg final : public QDialog {
@@ -90,6 +92,8 @@ class CAdvisorDlg final : public QDialog {
   QLineEdit* budget_ = nullptr;
   QLabel* stillToPay_ = nullptr;
   QLabel* withinBudget_ = nullptr;
+  QLabel* chartCaption_ = nullptr;
+  RiskChart* chart_ = nullptr;
   QPushButton* tick_ = nullptr;
   std::atomic<bool> refreshPosted_ = false;
   Advisor advisor_;  // declared last, so its solving thread ends first

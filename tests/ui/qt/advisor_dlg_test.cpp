@@ -32,6 +32,7 @@
 #include "ui/qt/advisor_placement.h"
 #include "ui/qt/dialog_template.h"
 #include "ui/qt/korvane_dlg.h"
+#include "ui/qt/risk_chart.h"
 #include "tests/support/goals.h"
 
 namespace korvane {
@@ -344,6 +345,19 @@ TEST_F(AdvisorDlgTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   EXPECT_EQ(Shown("advisor_within_budget").toStdString(), panel.withinBudget);
   EXPECT_TRUE(Shown("advisor_within_budget").startsWith(QStringLiteral("在这个预算内达成目标的概率：")));
   EXPECT_TRUE(Part("advisor_within_budget")->isVisible());
+  // The picture: the panel's own, painted with its curve.
+  auto* chart = Part<RiskChart>("advisor_risk_chart");
+  ASSERT_TRUE(panel.picture.has_value());
+  EXPECT_TRUE(chart->isVisible());
+  ASSERT_TRUE(chart->Picture().has_value());
+  EXPECT_EQ(chart->Picture()->curve, panel.picture->curve);
+  EXPECT_EQ(chart->Picture()->budget, panel.picture->budget);
+  const QImage painted = chart->grab().toImage();
+  int curvePixels = 0;
+  for (int y = 0; y < painted.height(); ++y) {
+    for (int x = 0; x < painted.width(); ++x) curvePixels += painted.pixelColor(x, y) == kCurveColour;
+  }
+  EXPECT_GT(curvePixels, chart->width() / 4) << "the curve is painted across";
 
   budget->insert(QStringLiteral("万"));
   EXPECT_EQ(Shown("advisor_within_budget"), QString::fromUtf8(kBadBudgetText));
