@@ -70,18 +70,20 @@ PaidDistribution::PaidDistribution(double unit, std::vector<double> byTick, std:
   if (tail_ && (tail_->period <= 0 || tail_->period > Ticks() || !(tail_->ratio >= 0 && tail_->ratio < 1)))
     throw std::invalid_argument("a repeating tail must be a loop of the ticks carried, shrinking");
   through_.resize(byTick_.size());
+  // Added in order, non-negative terms: every running sum is at most the last.
   std::partial_sum(byTick_.begin(), byTick_.end(), through_.begin());
+  whole_ = (through_.empty() ? 0.0 : through_.back()) + TailMass() + unresolved_;
 }
 
 bool PaidDistribution::Complete() const { return tail_.has_value() || unresolved_ <= kResolvedEnough; }
 
 double PaidDistribution::At(std::int64_t tick) const {
   if (tick < 0) return 0;
-  if (tick < Ticks()) return byTick_[static_cast<std::size_t>(tick)];
+  if (tick < Ticks()) return Share(byTick_[static_cast<std::size_t>(tick)]);
   if (!tail_) return 0;
   const std::int64_t loops = (tick - Ticks()) / tail_->period + 1;
-  return std::pow(tail_->ratio, static_cast<double>(loops)) *
-         byTick_[static_cast<std::size_t>(tick - loops * tail_->period)];
+  return Share(std::pow(tail_->ratio, static_cast<double>(loops)) *
+               byTick_[static_cast<std::size_t>(tick - loops * tail_->period)]);
 }
 
 // Loop k of the tail (k >= 1) holds ratio^k times the last loop carried.
@@ -89,10 +91,13 @@ struct TailSums {
   double before;  // everything carried
   double loop;    // the last loop carried
   double ratio;
-  // Everything through the end of loop k.
-  double Through(double k) const {
-    return before + loop * ratio * -std::expm1(k * std::log(ratio)) / (1 - ratio);
-  }
+  // Everything through the end of loop k: -expm1 is at most 1, so it never
+  // passes All(), which multiplies in the same order.
+  double Through(double k) const { return before + Loops(-std::expm1(k * std::log(ratio))); }
+  // Everything, every loop of the tail included.
+  double All() const { return before + Loops(1.0); }
+  // `share` of all the loops' mass.
+  double Loops(double share) const { return loop * ratio * share / (1 - ratio); }
 };
 
 double PaidDistribution::ThroughTick(std::int64_t tick) const {
@@ -106,11 +111,24 @@ double PaidDistribution::ThroughTick(std::int64_t tick) const {
   const TailSums sums{through_.back(), partial(tail_->period), tail_->ratio};
   const std::int64_t beyond = tick - Ticks() + 1;
   const std::int64_t loops = beyond / tail_->period;
-  return sums.Through(static_cast<double>(loops)) +
-         std::pow(tail_->ratio, static_cast<double>(loops + 1)) * partial(beyond % tail_->period);
+  const double within = sums.Through(static_cast<double>(loops)) +
+                        std::pow(tail_->ratio, static_cast<double>(loops + 1)) * partial(beyond % tail_->period);
+  // Part of a loop never holds more than the whole loop, however it rounds.
+  return std::min(within, sums.Through(static_cast<double>(loops + 1)));
 }
 
-double PaidDistribution::Within(double amount) const {
+double PaidDistribution::TailMass() const {
+  if (!tail_) return 0;
+  const std::int64_t start = Ticks() - tail_->period;
+  const double beforeLoop = start > 0 ? through_[static_cast<std::size_t>(start - 1)] : 0.0;
+  return TailSums{0.0, through_.back() - beforeLoop, tail_->ratio}.Loops(1.0);
+}
+
+double PaidDistribution::Share(double mass) const { return whole_ > 0 ? mass / whole_ : 0.0; }
+
+double PaidDistribution::Within(double amount) const { return Share(MassWithin(amount)); }
+
+double PaidDistribution::MassWithin(double amount) const {
   if (amount < 0) return 0;
   constexpr double kFarthest = 1e18;  // ticks: past any distribution's end
   const double ticks = std::floor(amount / unit_);
@@ -135,25 +153,26 @@ ChanceRange PaidDistribution::WithinRange(double amount) const {
   if (const auto known = KnownWithin(amount)) return {*known, *known};
   // The unresolved mass reaches the goal after the last tick carried, if
   // ever: later than the chance already counted, perhaps within `amount`.
-  const double low = Within(amount);
-  return {low, std::min(1.0, low + unresolved_)};
+  const double low = MassWithin(amount);
+  return {Share(low), Share(low + unresolved_)};
 }
 
 std::optional<double> PaidDistribution::Percentile(double q) const {
+  const double target = q * whole_;  // the share q of all the mass
   const std::int64_t known = Complete() ? Ticks() : std::min(known_, Ticks());
-  if (auto tick = FirstReaching(through_, 0, known, q)) return static_cast<double>(*tick) * unit_;
+  if (auto tick = FirstReaching(through_, 0, known, target)) return static_cast<double>(*tick) * unit_;
   if (!tail_ || byTick_.empty()) return std::nullopt;
   const std::int64_t start = Ticks() - tail_->period;
   const double beforeLoop = start > 0 ? through_[static_cast<std::size_t>(start - 1)] : 0.0;
   const TailSums sums{through_.back(), through_.back() - beforeLoop, tail_->ratio};
-  // The first loop k whose end reaches q: from the closed form, then checked.
-  const double need = 1 - (q - sums.before) * (1 - sums.ratio) / (sums.loop * sums.ratio);
-  if (!(sums.loop > 0) || need <= 0) return std::nullopt;
+  // The first loop k whose end reaches the target: from the closed form, then checked.
+  const double need = 1 - (target - sums.before) * (1 - sums.ratio) / (sums.loop * sums.ratio);
+  if (!(sums.loop > 0) || need <= 0 || target > sums.All()) return std::nullopt;
   double k = std::max(1.0, std::ceil(std::log(need) / std::log(sums.ratio)));
-  while (k > 1 && sums.Through(k - 1) >= q) --k;
-  while (sums.Through(k) < q) ++k;
+  while (k > 1 && sums.Through(k - 1) >= target) --k;
+  while (sums.Through(k) < target) ++k;
   const double scale = std::pow(sums.ratio, k);
-  const auto tick = FirstReaching(through_, start, Ticks(), q - sums.Through(k - 1), beforeLoop, scale);
+  const auto tick = FirstReaching(through_, start, Ticks(), target - sums.Through(k - 1), beforeLoop, scale);
   if (!tick) return std::nullopt;  // rounding at the loop's very end
   return (static_cast<double>(*tick) + k * static_cast<double>(tail_->period)) * unit_;
 }

@@ -71,7 +71,11 @@ class PaidDistribution {
   PaidDistribution(double unit, std::vector<double> byTick, std::int64_t known, double unresolved,
                    std::optional<RepeatingTail> tail = std::nullopt);
 
-  // Chance of reaching the goal having paid at most `amount`.
+  // Chance of reaching the goal having paid at most `amount`. Every chance
+  // a distribution gives is a share of all the mass it accounts for (carried
+  // to the goal, in the tail, or unresolved): a running sum of non-negative
+  // terms over their whole sum, so it lies in [0, 1] by construction, while
+  // rounding over a long carry moves that whole sum off 1 by some 10^-10.
   double Within(double amount) const;
   // Within(amount) where the mass was carried that far (or all of it
   // resolved); nothing beyond.
@@ -92,7 +96,8 @@ class PaidDistribution {
   // Whether every chance is known, at any amount.
   bool Complete() const;
   double Unit() const { return unit_; }
-  // The chance at each tick worked out one by one (the tail follows them).
+  // The mass reaching the goal at each tick worked out one by one, as carried
+  // (At() gives it as a share; the tail follows them).
   const std::vector<double>& ByTick() const { return byTick_; }
   // The chance at any tick, the tail's included.
   double At(std::int64_t tick) const;
@@ -103,8 +108,14 @@ class PaidDistribution {
   bool Answers(const Needed& needed) const;
 
  private:
-  // Chance of reaching the goal at tick `tick` or before.
+  // The mass that reached the goal at tick `tick` or before, not yet a share.
   double ThroughTick(std::int64_t tick) const;
+  // The mass that reached the goal having paid at most `amount`.
+  double MassWithin(double amount) const;
+  // `mass` as a share of all the mass accounted for.
+  double Share(double mass) const;
+  // The mass the tail holds past the ticks carried; 0 without a tail.
+  double TailMass() const;
   std::int64_t Ticks() const { return static_cast<std::int64_t>(byTick_.size()); }
 
   double unit_;                  // amount per tick
@@ -113,6 +124,7 @@ class PaidDistribution {
   std::int64_t known_;
   double unresolved_;
   std::optional<RepeatingTail> tail_;
+  double whole_ = 0;  // all the mass accounted for: carried, tail and unresolved
 };
 
 // Both distributions of one policy, as the lab reports them.

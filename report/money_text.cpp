@@ -16,6 +16,8 @@ namespace {
 constexpr std::uint64_t kYi = 100'000'000;  // 1亿 = 10000万
 constexpr std::uint64_t kWan = 10'000;
 constexpr double kLargestScaled = 1.8e19;  // below 2^64
+constexpr std::uint64_t kWanYi = kWan * kYi;  // 1万亿
+constexpr std::string_view kWanYiSign = "万亿";
 constexpr std::string_view kYiSign = "亿";
 constexpr std::string_view kWanSign = "万";
 constexpr std::string_view kLiangSign = "两";
@@ -28,12 +30,13 @@ struct Unit {
 };
 
 // Units a single number may carry; the window's own three come last.
-constexpr std::array<Unit, 9> kUnits{{{"k", 3},
+constexpr std::array<Unit, 10> kUnits{{{"k", 3},
                                       {"K", 3},
                                       {"m", 6},
                                       {"M", 6},
                                       {"w", 4},
                                       {"W", 4},
+                                      {kWanYiSign, 12},  // before 亿, which ends it too
                                       {kYiSign, 8},
                                       {kWanSign, 4},
                                       {kLiangSign, 0}}};
@@ -104,44 +107,56 @@ std::optional<Decimal> ParseDecimal(std::string_view text, bool allowExponent) {
   return d;
 }
 
-// d × 10^power as a whole number of 两, or nothing when it has a fraction or
-// does not fit.
-std::optional<std::int64_t> WholeAmount(Decimal d, int power) {
+// An amount read, or why not: not one at all, or one past 64 bits.
+struct Reading {
+  std::optional<std::int64_t> amount;
+  bool tooLarge = false;
+};
+
+constexpr Reading kNotAnAmount{};
+constexpr Reading kTooLarge{std::nullopt, true};
+
+// d × 10^power as a whole number of 两; not one when it has a fraction.
+Reading WholeAmount(Decimal d, int power) {
   const int exponent = d.exponent + power;
   if (exponent < 0) {
     const auto drop = static_cast<std::size_t>(-exponent);
     const std::size_t keep = d.digits.size() > drop ? d.digits.size() - drop : 0;
-    if (d.digits.find_first_not_of('0', keep) != std::string::npos) return std::nullopt;
+    if (d.digits.find_first_not_of('0', keep) != std::string::npos) return kNotAnAmount;
     d.digits.resize(keep);
   } else {
     d.digits.append(static_cast<std::size_t>(exponent), '0');
   }
   const std::size_t first = d.digits.find_first_not_of('0');
-  if (first == std::string::npos) return 0;
+  if (first == std::string::npos) return {0};
   std::int64_t value = 0;
   const char* end = d.digits.data() + d.digits.size();
   const auto [ptr, error] = std::from_chars(d.digits.data() + first, end, value);
-  if (error != std::errc{} || ptr != end) return std::nullopt;
-  return value;
+  if (error == std::errc::result_out_of_range) return kTooLarge;
+  if (error != std::errc{} || ptr != end) return kNotAnAmount;
+  return {value};
 }
 
 // One number with at most one unit: "2e7", "20M", "2000万", "0.2亿", "5491两".
-std::optional<std::int64_t> ParseSingle(std::string_view text) {
+Reading ParseSingle(std::string_view text) {
   for (const Unit& unit : kUnits) {
     if (!text.ends_with(unit.sign)) continue;
     const auto d = ParseDecimal(text.substr(0, text.size() - unit.sign.size()), unit.power == 0);
-    return d ? WholeAmount(*d, unit.power) : std::nullopt;
+    return d ? WholeAmount(*d, unit.power) : kNotAnAmount;
   }
   const auto d = ParseDecimal(text, true);
-  return d ? WholeAmount(*d, 0) : std::nullopt;
+  return d ? WholeAmount(*d, 0) : kNotAnAmount;
 }
 
 // The window's form: whole parts before falling units, each part below the
-// unit before it: "1956万9365两", "1亿2000万", "1亿0万5两".
-std::optional<std::int64_t> ParseWindowForm(std::string_view text) {
-  constexpr std::array<std::pair<std::string_view, std::int64_t>, 3> kSigns{
-      {{kYiSign, static_cast<std::int64_t>(kYi)}, {kWanSign, static_cast<std::int64_t>(kWan)}, {kLiangSign, 1}}};
-  if (text.empty()) return std::nullopt;
+// unit before it: "1956万9365两", "1亿2000万", "1亿0万5两", "1万亿2000亿".
+Reading ParseWindowForm(std::string_view text) {
+  constexpr std::array<std::pair<std::string_view, std::int64_t>, 4> kSigns{
+      {{kWanYiSign, static_cast<std::int64_t>(kWanYi)},
+       {kYiSign, static_cast<std::int64_t>(kYi)},
+       {kWanSign, static_cast<std::int64_t>(kWan)},
+       {kLiangSign, 1}}};
+  if (text.empty()) return kNotAnAmount;
   std::int64_t total = 0;
   std::int64_t ceiling = std::numeric_limits<std::int64_t>::max();
   std::size_t next = 0;  // units before kSigns[next] are used up
@@ -151,16 +166,17 @@ std::optional<std::int64_t> ParseWindowForm(std::string_view text) {
     const std::string_view digits = TakeDigits(text);
     std::size_t u = next;
     while (u < kSigns.size() && !text.starts_with(kSigns[u].first)) ++u;
-    if (digits.empty() || u == kSigns.size()) return std::nullopt;
+    if (digits.empty() || u == kSigns.size()) return kNotAnAmount;
     text.remove_prefix(kSigns[u].first.size());
-    const auto part = WholeAmount({std::string(digits), 0}, 0);
+    const Reading part = WholeAmount({std::string(digits), 0}, 0);
     const std::int64_t unit = kSigns[u].second;
-    if (!part || *part >= ceiling / unit) return std::nullopt;
-    if (__builtin_add_overflow(total, *part * unit, &total)) return std::nullopt;
+    // The first part's only ceiling is 64 bits; a later one must stay below the unit before it.
+    if (!part.amount || *part.amount >= ceiling / unit) return next == 0 || part.tooLarge ? kTooLarge : kNotAnAmount;
+    if (__builtin_add_overflow(total, *part.amount * unit, &total)) return kTooLarge;
     ceiling = unit;
     next = u + 1;
   }
-  return total;
+  return {total};
 }
 
 // Digits in groups of three.
@@ -245,9 +261,41 @@ std::string GroupedNumber(std::int64_t value) {
   return (value < 0 ? "-" : "") + GroupedDigits(std::to_string(magnitude));
 }
 
-std::optional<std::int64_t> ParseMoney(std::string_view text) {
-  if (const auto single = ParseSingle(text)) return single;
+namespace {
+
+Reading ReadMoney(std::string_view text) {
+  const Reading single = ParseSingle(text);
+  if (single.amount || single.tooLarge) return single;
   return ParseWindowForm(text);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseMoney(std::string_view text) { return ReadMoney(text).amount; }
+
+BudgetReading ReadBudget(std::string_view text) {
+  const Reading read = ReadMoney(text);
+  if (read.tooLarge) return {std::nullopt, BudgetFault::TooLarge};
+  if (!read.amount) return {std::nullopt, BudgetFault::NotAnAmount};
+  if (*read.amount < kLeastBudget) return {std::nullopt, BudgetFault::TooSmall};
+  return {read.amount, BudgetFault::None};
+}
+
+std::string BudgetFaultText(BudgetFault fault, std::string_view text) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  const std::string quoted = "'" + std::string(text) + "'";
+  switch (fault) {
+    case BudgetFault::None:
+      return {};
+    case BudgetFault::TooLarge:
+      return "budget " + quoted + " is too large: at most " +
+             GroupedNumber(kMost) + " 两 (about " + GroupedNumber(kMost / static_cast<std::int64_t>(kYi)) + "亿)";
+    case BudgetFault::TooSmall:
+      return "budget " + quoted + " is too small: at least " + std::to_string(kLeastBudget) + " 两";
+    case BudgetFault::NotAnAmount:
+      break;
+  }
+  return "budget must be an amount of 两, such as " + std::string(kMoneyForms) + "; not " + quoted;
 }
 
 }  // namespace korvane::report

@@ -41,14 +41,33 @@ std::string GroupedNumber(std::int64_t value);
 
 // An amount of 两 typed by a player, or nothing when the text is not one:
 //   a number:            20000000, 20,000,000 (groups of three), 2e7, 2.5E6
-//   a number and a unit: 20M, 20m, 500k, 2000万, 2000w, 0.2亿, 5491两
-//   the window's form:   1956万9365两, 1亿2000万 (units falling, each part
-//                        below the unit before it)
+//   a number and a unit: 20M, 20m, 500k, 2000万, 2000w, 0.2亿, 1.5万亿, 5491两
+//   the window's form:   1956万9365两, 1亿2000万, 1万亿2000亿 (units falling,
+//                        each part below the unit before it)
 // The amount must be a whole number of 两 from 0 to the largest 64-bit value.
 std::optional<std::int64_t> ParseMoney(std::string_view text);
 
 // What ParseMoney accepts, in one line for error messages.
 inline constexpr std::string_view kMoneyForms =
-    "20000000, 20,000,000, 2e7, 20M, 2000万 (or 2000w) or 1956万9365两";
+    "20000000, 20,000,000, 2e7, 20M, 2000万 (or 2000w), 1.5万亿 or 1956万9365两";
+
+// The least budget a player can ask about, on the command line and in the
+// window alike: within a budget of nothing no goal is reached.
+inline constexpr std::int64_t kLeastBudget = 1;
+
+// Why a text is no budget.
+enum class BudgetFault { None, NotAnAmount, TooSmall, TooLarge };
+
+// A budget typed by a player: an amount as ParseMoney reads it, at least
+// kLeastBudget; TooLarge for an amount past 64 bits (1e30, 92233720369亿).
+struct BudgetReading {
+  std::optional<std::int64_t> amount;  // when fault is None
+  BudgetFault fault = BudgetFault::None;
+};
+BudgetReading ReadBudget(std::string_view text);
+
+// Why `text` is no budget, in one English sentence for the command line
+// ("budget '1e30' is too large: at most …"); empty for BudgetFault::None.
+std::string BudgetFaultText(BudgetFault fault, std::string_view text);
 
 }  // namespace korvane::report

@@ -25,8 +25,7 @@ void RegisterAdviseCommand(CLI::App& app, int& exitCode) {
                    "play (\"percentiles\")");
   AddBudgetOption(*advise, o->budget,
                   "With the percentiles, the exact chance of reaching the goal paying at most "
-                  "this much more (\"withinBudget\"): 2000万, 20M, 2e7 …",
-                  0);
+                  "this much more (\"withinBudget\"): 2000万, 20M, 2e7 …");
   advise->footer(
       "Plays the script as 'play' does (same commands, errors and exit status), then\n"
       "prints one JSON line: the goal, the best action (enhance, revert or done), the\n"

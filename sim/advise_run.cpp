@@ -9,6 +9,7 @@
 #include "sim/exact_progress.h"
 #include "sim/lab_run.h"
 #include "sim/play_script.h"
+#include "sim/run_control.h"
 
 namespace korvane {
 
@@ -18,41 +19,65 @@ using namespace lab;
 
 bool Shown() { return isatty(STDERR_FILENO) != 0; }
 
-OptimalPlan Solve(const Goal& goal, bool noCache, std::ostream& err) {
+constexpr const char* kCommand = "korvane-sim advise";
+
+// Best play's plan, or nothing when Ctrl-C stopped the solve.
+std::optional<OptimalPlan> Solve(const Goal& goal, bool noCache, const InterruptGuard& interrupt,
+                                 std::ostream& err) {
   ExactProgress progress(err, Shown(), "solving best play for " + GoalName(goal));
-  return SolveOrLoad(goal, PlanCacheFor(noCache, err, "korvane-sim advise"), progress.SolveCallback());
+  const OptimiseProgress solving = [&](int, double share) {
+    progress.Report(share);
+    return !interrupt.Interrupted();
+  };
+  try {
+    return SolveOrLoad(goal, PlanCacheFor(noCache, err, kCommand), solving);
+  } catch (const ChainCancelled&) {
+    return std::nullopt;
+  }
 }
 
-// The exact distribution of what is still to pay, into the advice.
+// The exact distribution of what is still to pay, into the advice; Ctrl-C
+// ends it where it is, and the advice says it is partial.
 void AddRisk(const AdviseRequest& o, const OptimalPlan& plan, const WeaponState& weapon,
-             report::Json& advice, std::ostream& err) {
+             const InterruptGuard& interrupt, report::Json& advice, std::ostream& err) {
   ExactProgress progress(err, Shown(), "working out what is still to pay");
   CarryUntil until;
+  until.stop = interrupt.Flag();
   until.progress = progress.Callback();
   until.needed = report::FiguresRead(o.budget, std::nullopt);
   report::AddRisk(advice,
                   DistributionsFrom(o.goal, plan.BestPolicy(), until, weapon.luck, HeldGrades(weapon)),
                   o.budget);
+  if (!interrupt.Interrupted()) return;
+  advice["partial"] = true;
+  err << kCommand << ": stopped by Ctrl-C; what is still to pay goes as far as it was worked out\n";
 }
 
-int Finish(const AdviseRequest& o, const ScriptRunner& runner, int status, std::ostream& out,
-           std::ostream& err) {
+int Finish(const AdviseRequest& o, const ScriptRunner& runner, int status, const InterruptGuard& interrupt,
+           std::ostream& out, std::ostream& err) {
   const Goal& goal = o.goal;
+  if (interrupt.Interrupted()) {
+    err << kCommand << ": stopped by Ctrl-C while playing the script; no advice\n";
+    return ExitCode(ExitStatus::Failure);
+  }
   if (!runner.Handlers().HasWeapon()) {
-    err << "korvane-sim advise: the script rolls no weapon: start it with 'roll'\n";
+    err << kCommand << ": the script rolls no weapon: start it with 'roll'\n";
     return ExitCode(ExitStatus::Failure);
   }
   const WeaponState& weapon = runner.Handlers().Weapon();
-  const OptimalPlan plan = Solve(goal, o.noCache, err);
-  const Advice advice = plan.Advise(weapon);
+  const std::optional<OptimalPlan> plan = Solve(goal, o.noCache, interrupt, err);
+  if (!plan) {
+    err << kCommand << ": stopped by Ctrl-C while solving best play; no advice\n";
+    return ExitCode(ExitStatus::Failure);
+  }
+  const Advice advice = plan->Advise(weapon);
   const std::string warning = report::OutOfReachLine(goal, advice.expected.money, "best play from here");
-  if (!warning.empty()) err << "korvane-sim advise: " << warning << '\n';
+  if (!warning.empty()) err << kCommand << ": " << warning << '\n';
   report::Json json = report::AdviceJson(goal, weapon, advice);
-  if ((o.risk || o.budget) && warning.empty()) AddRisk(o, plan, weapon, json, err);
-  if ((o.risk || o.budget) && !warning.empty())
-    err << "korvane-sim advise: its percentiles are not worked out\n";
+  if ((o.risk || o.budget) && warning.empty()) AddRisk(o, *plan, weapon, interrupt, json, err);
+  if ((o.risk || o.budget) && !warning.empty()) err << kCommand << ": its percentiles are not worked out\n";
   out << json.dump() << '\n';
-  return status;
+  return interrupt.Interrupted() ? ExitCode(ExitStatus::Failure) : status;
 }
 
 }  // namespace
@@ -63,16 +88,18 @@ ExitStatus RunAdvise(const AdviseRequest& o, std::ostream& out, std::ostream& er
         << " weighs bonuses; best play is worked out for gold:K and silver:N goals only\n";
     return ExitStatus::Usage;
   }
+  // From here on the first Ctrl-C stops the work, and what was worked out is said.
+  const InterruptGuard interrupt;
   const ScriptRunner::AnswerSink answers = [&](const ScriptRunner::Json& answer) {
     if (o.echo) err << answer.dump() << '\n';
     if (!answer["ok"].get<bool>()) {
       err << "korvane-sim advise: '" << answer["cmd"].get<std::string>()
           << "': " << answer["error"].get<std::string>() << '\n';
     }
-    return true;
+    return !interrupt.Interrupted();
   };
   const int status = PlayScript(o.script, o.assets, answers, [&](const ScriptRunner& runner, int s) {
-    return Finish(o, runner, s, out, err);
+    return Finish(o, runner, s, interrupt, out, err);
   });
   return static_cast<ExitStatus>(status);
 }

@@ -31,7 +31,10 @@ struct AdviseRequest {
 // distribution of what is still to pay under best play (not for a goal out
 // of reach, which says so). Ends in Usage for a bonus goal or a script that is a
 // folder or cannot be read, Failure when a command failed or no weapon was
-// rolled.
+// rolled. The first Ctrl-C stops the work: while the script plays or best
+// play is solved there is no advice; while what is still to pay is worked
+// out, the advice comes with the figures known so far, marked "partial".
+// Either ends in Failure, with a line on `err`.
 ExitStatus RunAdvise(const AdviseRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace korvane

@@ -85,8 +85,7 @@ void AddRunOptions(CLI::App& lab, LabOptions& o) {
       ->check(CLI::Range(1, 1024));
   AddBudgetOption(lab, r.budget,
                   "Stop a weapon that would spend more 两 than this: 20000000, 20,000,000, 2e7, "
-                  "20M, 2000万 or 1956万9365两",
-                  1);
+                  "20M, 2000万 or 1956万9365两");
   lab.add_option("--max-attempts", r.maxAttempts, "Stop a weapon after this many attempts")
       ->check(WholeNumber("max-attempts", 1, lab::TrialRecord::kMaxAttempts))
       ->capture_default_str();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/same_file.h"
 #include "common/staged_file.h"
 #include "lab/distribution.h"
 #include "lab/monte_carlo.h"
@@ -234,6 +235,10 @@ std::optional<std::string> LabRefusal(const LabRequest& o) {
   if (o.chance && !(*o.chance > 0 && *o.chance < 1)) return "--chance must lie between 0 and 1";
   if (o.trials == 0 && !o.exact) return "--trials 0 simulates nothing: add --exact or --compare";
   if (o.trials < 0 || o.trials > kMostLabTrials) return "--trials must be 0 to 20,000,000";
+  // One output would silently take the other's place.
+  if (o.csv == kStandardOutput && o.json) return "--csv - and --json both write to standard output: name a file for --csv";
+  if (!o.csv.empty() && o.csv != kStandardOutput && !o.plot.empty() && SameFile(o.csv, o.plot))
+    return "--csv and --plot name the same file '" + o.plot + "': name two files";
   return std::nullopt;
 }
 

@@ -19,17 +19,14 @@ CLI::Option* AddGoalOption(CLI::App& command, lab::Goal& goal, const std::string
 }
 
 CLI::Option* AddBudgetOption(CLI::App& command, std::optional<std::int64_t>& budget,
-                             const std::string& help, std::int64_t least) {
+                             const std::string& help) {
   return command
       .add_option_function<std::string>(
-          "--budget", [&budget](const std::string& text) { budget = *report::ParseMoney(text); },
+          "--budget", [&budget](const std::string& text) { budget = report::ReadBudget(text).amount; },
           help)
       ->check(CLI::Validator(
-          [least](std::string& text) -> std::string {
-            const auto amount = report::ParseMoney(text);
-            if (amount && *amount >= least) return {};
-            return "budget must be an amount of at least " + std::to_string(least) +
-                   " 两, such as " + std::string(report::kMoneyForms) + "; not '" + text + "'";
+          [](std::string& text) -> std::string {
+            return report::BudgetFaultText(report::ReadBudget(text).fault, text);
           },
           "MONEY"));
 }

@@ -17,10 +17,11 @@ namespace korvane {
 CLI::Option* AddGoalOption(CLI::App& command, lab::Goal& goal, const std::string& help,
                            const std::string& forms);
 
-// --budget, an amount of 两 in any form a player writes it, of at least
-// `least` 两, read straight into `budget`.
+// --budget, an amount of 两 in any form a player writes it, read as every
+// budget is (report::ReadBudget) straight into `budget`; anything else is a
+// usage error saying why.
 CLI::Option* AddBudgetOption(CLI::App& command, std::optional<std::int64_t>& budget,
-                             const std::string& help, std::int64_t least);
+                             const std::string& help);
 
 // --no-cache: best play solved afresh, no kept plan read or written.
 CLI::Option* AddNoCacheOption(CLI::App& command, bool& noCache);

@@ -31,6 +31,8 @@ class ScriptView final : public DialogView {
   int ClientWidth() const override { return kClientWidth; }
   int ClientHeight() const override { return kClientHeight; }
   void PresentPixels(int, int, const BgrImageView&) override {}
+  // The pictures are composed (export writes them) but never shown.
+  bool ShowsPictures() const override { return false; }
 
   // The next clock reading; without one the clock is the system's.
   void SetNextSeed(std::optional<std::uint32_t> seed) { nextSeed_ = seed; }

@@ -211,6 +211,63 @@ INSTANTIATE_TEST_SUITE_P(Goals, TailStrayTest,
                            return name;
                          });
 
+// Mass as a long carry leaves it: rounding moves the whole of it off 1.
+struct ShareCase {
+  std::string name;
+  std::vector<double> byTick;
+  double unresolved;
+  std::optional<RepeatingTail> tail;
+};
+
+class ChanceShareTest : public ::testing::TestWithParam<ShareCase> {};
+
+// Every chance lies in [0, 1] and all of it is reached, however far off 1
+// the carried mass summed.
+TEST_P(ChanceShareTest, EveryChanceIsAShareOfAllTheMass) {
+  const ShareCase& c = GetParam();
+  const auto known = static_cast<std::int64_t>(c.byTick.size());
+  const PaidDistribution d(1.0, c.byTick, known, c.unresolved, c.tail);
+  double last = 0;
+  for (const double amount : {0.0, 1.0, 2.0, 3.0, 4.0, 10.0, 1e3, 1e9, 1e30, 1e300}) {
+    const ChanceRange range = d.WithinRange(amount);
+    EXPECT_GE(d.Within(amount), last) << amount;
+    EXPECT_LE(range.high, 1.0) << amount;
+    EXPECT_LE(range.low, range.high) << amount;
+    last = d.Within(amount);
+  }
+  EXPECT_LE(last, 1.0);
+  if (c.unresolved == 0) {
+    EXPECT_EQ(last, 1.0);
+  }
+  for (const double q : kReportedPercentiles) {
+    if (const auto at = d.Percentile(q)) {
+      EXPECT_GE(d.Within(*at), q) << q;
+    }
+  }
+}
+
+constexpr double kDrift = 6.5e-11;  // as far off as the farthest carries were seen
+
+INSTANTIATE_TEST_SUITE_P(
+    Masses, ChanceShareTest,
+    ::testing::Values(ShareCase{"OverfullCarried", {0, 0.5, 0.25, 0.25 + kDrift}, 0, std::nullopt},
+                      ShareCase{"OverfullWithTail", {0, 0.5, 0.25 + kDrift, 0.125 + kDrift}, 0, RepeatingTail{1, 0.5}},
+                      ShareCase{"ShortWithTail", {0, 0.5, 0.25 - kDrift, 0.125}, 0, RepeatingTail{2, 0.5}},
+                      ShareCase{"OverfullUnresolved", {0, 0.5, 0.25 + kDrift}, 0.25, std::nullopt}),
+    [](const auto& test) { return test.param.name; });
+
+// The farthest budgets that were answered above 1 by a carry of best play.
+TEST(ChanceShareTest, BestPlayNeverPassesOneAtAnyBudget) {
+  for (const char* name : {"silver:5", "gold:2"}) {
+    const PaidDistribution money = MoneyDistribution(*ParseGoal(name), test_support::SolvedPlan(name).BestPolicy(), {});
+    ASSERT_TRUE(money.Complete()) << name;
+    for (const double budget : {2e9, 9.2233720368e18, 1e30}) {
+      EXPECT_LE(money.Within(budget), 1.0) << name << ' ' << budget;
+      EXPECT_LE(money.WithinRange(budget).high, 1.0) << name << ' ' << budget;
+    }
+  }
+}
+
 TEST(RepeatingTailTest, RefusesATailThatDoesNotShrinkOrIsLongerThanTheTicks) {
   EXPECT_THROW(PaidDistribution(1.0, {0.5, 0.25}, 2, 0, RepeatingTail{1, 1.0}), std::invalid_argument);
   EXPECT_THROW(PaidDistribution(1.0, {0.5, 0.25}, 2, 0, RepeatingTail{3, 0.5}), std::invalid_argument);
@@ -563,7 +620,9 @@ struct NeededCase {
 class NeededTest : public ::testing::TestWithParam<NeededCase> {};
 
 // Carried only as far as an answer needs, the figures it reads are the full
-// carry's to the last bit, the carry ends sooner, and no chance is lost.
+// carry's, the carry ends sooner, and no chance is lost. Percentiles agree
+// to the tick; a chance is a share of all the mass each carry accounts for,
+// which rounding sets apart by far less than any digit a report prints.
 TEST_P(NeededTest, AnswersAsTheFullCarryAndEndsSooner) {
   const NeededCase& c = GetParam();
   const Goal goal = *ParseGoal(c.goal);
@@ -577,7 +636,9 @@ TEST_P(NeededTest, AnswersAsTheFullCarryAndEndsSooner) {
   const PaidDistribution part = MoneyDistributionFrom(goal, policy, until, c.luck, c.held);
   for (const double q : {0.01, 0.5, c.chance})
     EXPECT_EQ(part.Percentile(q), full.Percentile(q)) << q;
-  EXPECT_EQ(part.KnownWithin(amount), full.Within(amount));
+  constexpr double kRoundingApart = 1e-12;
+  ASSERT_TRUE(part.KnownWithin(amount).has_value());
+  EXPECT_NEAR(*part.KnownWithin(amount), full.Within(amount), kRoundingApart);
   EXPECT_FALSE(part.Complete());
   EXPECT_LT(part.ByTick().size(), full.ByTick().size());
   EXPECT_NEAR(Resolved(part) + part.Unresolved(), 1.0, 1e-12);

@@ -54,4 +54,20 @@ wait "$pid" || status=$?
 grep -q '"partial":true' "$dir/out.txt" || fail "the exact work's report is not marked partial"
 grep -q '"trials":[0-9]*,' "$dir/out.txt" || fail "the weapons finished before Ctrl-C are not reported"
 
-echo "ok: $trials weapons reported and written after Ctrl-C"
+# Ctrl-C while advise works out what is still to pay: the advice still
+# comes, marked partial, with the figures known so far.
+export XDG_CACHE_HOME="$dir/cache"
+printf 'roll 42\n' >"$dir/script.play"
+"$sim" advise --goal gold:5 "$dir/script.play" >/dev/null 2>"$dir/err.txt" || fail "gold:5 was not solved"
+"$sim" advise --goal gold:5 --risk --budget 1e12 "$dir/script.play" >"$dir/out.txt" 2>"$dir/err.txt" &
+pid=$!
+sleep 2
+kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "exit status $status after Ctrl-C in advise, expected 1"
+grep -q '"partial":true' "$dir/out.txt" || fail "advise's answer is not marked partial"
+grep -q '"action":"enhance"' "$dir/out.txt" || fail "advise's move is missing"
+grep -q "stopped by Ctrl-C" "$dir/err.txt" || fail "advise says nothing of stopping"
+
+echo "ok: $trials weapons reported and written after Ctrl-C; advise answered in part"

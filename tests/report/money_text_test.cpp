@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"YiWanLiang", "82636亿3084万4606两", 8'263'630'844'606},
         ParseCase{"YiAndLiangAsPrinted", "1亿5两", 100'000'005},
         ParseCase{"WholeWanAsPrinted", "1万两", 10'000},
+        ParseCase{"WanYi", "1万亿", 1'000'000'000'000}, ParseCase{"FractionOfWanYi", "1.5万亿", 1'500'000'000'000},
+        ParseCase{"WanYiAndYi", "1万亿2000亿", 1'200'000'000'000},
         // Refused.
         ParseCase{"Empty", "", kRefused}, ParseCase{"Word", "lots", kRefused},
         ParseCase{"Negative", "-5", kRefused}, ParseCase{"LeadingPlus", "+5", kRefused},
@@ -137,6 +139,42 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"RepeatedUnit", "1万2万", kRefused},
         ParseCase{"UnitWithoutNumber", "万5两", kRefused},
         ParseCase{"TrailingDigits", "1万5", kRefused}),
+    [](const auto& p) { return p.param.name; });
+
+struct BudgetCase {
+  std::string name;
+  std::string text;
+  BudgetFault fault;
+  std::string says;  // a part of BudgetFaultText
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadBudgetTest : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(ReadBudgetTest, SaysWhyATextIsNoBudget) {
+  const BudgetCase& c = GetParam();
+  const BudgetReading read = ReadBudget(c.text);
+  EXPECT_EQ(read.fault, c.fault);
+  EXPECT_EQ(read.amount.has_value(), c.fault == BudgetFault::None);
+  EXPECT_NE(BudgetFaultText(read.fault, c.text).find(c.says), std::string::npos)
+      << BudgetFaultText(read.fault, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadBudgetTest,
+    ::testing::Values(BudgetCase{"Least", "1", BudgetFault::None, ""},
+                      BudgetCase{"WanYi", "1万亿", BudgetFault::None, ""},
+                      BudgetCase{"Largest", "9223372036854775807", BudgetFault::None, ""},
+                      BudgetCase{"Nothing", "0", BudgetFault::TooSmall, "too small: at least 1 两"},
+                      BudgetCase{"ExponentPast64Bits", "1e30", BudgetFault::TooLarge,
+                                 "too large: at most 9,223,372,036,854,775,807 两 (about 92,233,720,368亿)"},
+                      BudgetCase{"JustPast64Bits", "9.3e18", BudgetFault::TooLarge, "too large"},
+                      BudgetCase{"YiPast64Bits", "92233720369亿", BudgetFault::TooLarge, "too large"},
+                      BudgetCase{"WanYiPast64Bits", "10000000万亿", BudgetFault::TooLarge, "too large"},
+                      BudgetCase{"SumPast64Bits", "92233720368亿9999万", BudgetFault::TooLarge, "too large"},
+                      BudgetCase{"Words", "lots", BudgetFault::NotAnAmount, "such as 20000000"},
+                      BudgetCase{"PartTooLargeIsNoAmount", "1万10000两", BudgetFault::NotAnAmount, "not '1万10000两'"}),
     [](const auto& p) { return p.param.name; });
 
 }  // namespace

@@ -135,7 +135,10 @@ TEST(LabRunTest, ExactFiguresAreTheWholeDistributionsAsFarAsTheRunReads) {
     EXPECT_EQ(exact["percentiles"]["attempts"],
               Json::parse(report::PercentilesJson(whole.attempts).dump()));
     if (c.budget) {
-      EXPECT_EQ(exact["withinBudget"], whole.money.Within(static_cast<double>(*c.budget)));
+      // A share of all the mass each carry accounts for: rounding alone sets them apart.
+      constexpr double kRoundingApart = 1e-12;
+      EXPECT_NEAR(exact["withinBudget"].get<double>(), whole.money.Within(static_cast<double>(*c.budget)),
+                  kRoundingApart);
     }
     if (c.chance) {
       EXPECT_EQ(exact["budgetForChance"]["money"],

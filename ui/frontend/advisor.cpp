@@ -30,10 +30,11 @@ void DescribePlan(const lab::OptimalPlan& plan, const DialogHandlers& handlers,
 }
 
 // The budget text: readable with an amount, readable and empty (no budget),
-// or not readable.
+// or not readable (a budget the command line would refuse too).
 struct BudgetReading {
   bool readable = true;
   std::optional<std::int64_t> amount;
+  report::BudgetFault fault = report::BudgetFault::None;
 };
 
 BudgetReading ReadBudget(const std::string& text) {
@@ -41,8 +42,8 @@ BudgetReading ReadBudget(const std::string& text) {
   const std::size_t first = text.find_first_not_of(kSpaces);
   if (first == std::string::npos) return {};
   const std::size_t last = text.find_last_not_of(kSpaces);
-  const std::optional<std::int64_t> amount = report::ParseMoney(std::string_view(text).substr(first, last - first + 1));
-  return {amount.has_value(), amount};
+  const report::BudgetReading read = report::ReadBudget(std::string_view(text).substr(first, last - first + 1));
+  return {read.amount.has_value(), read.amount, read.fault};
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ void Advisor::DescribeRisk(const PlanSolver::Status& status, const DialogHandler
   const BudgetReading budget = ReadBudget(budgetText_);
   const bool advising = status.phase == PlanSolver::Phase::Ready && handlers.HasWeapon() &&
                         !status.plan->Advise(handlers.Weapon()).done;
-  if (advising && !budget.readable) panel.withinBudget = kBadBudgetText;
+  if (advising && !budget.readable) panel.withinBudget = BudgetFaultWords(budget.fault);
   const auto question = Question(status, handlers, budget.amount);
   if (!question) return;
   const bool lines = question->chance > 0;  // else out of reach: the budget's line alone

@@ -217,4 +217,18 @@ std::string OutOfReachWarning(const lab::Cost& expected) {
          "，每秒强化一次、日夜不停也要" + time + "。";
 }
 
+std::string BudgetFaultWords(report::BudgetFault fault) {
+  switch (fault) {
+    case report::BudgetFault::None:
+      return {};
+    case report::BudgetFault::TooSmall:
+      return kBudgetTooSmallText;
+    case report::BudgetFault::TooLarge:
+      return kBudgetTooLargeText;
+    case report::BudgetFault::NotAnAmount:
+      break;
+  }
+  return kBadBudgetText;
+}
+
 }  // namespace korvane

@@ -14,6 +14,7 @@
 #include "lab/distribution.h"
 #include "lab/optimal.h"
 #include "model/revert.h"
+#include "report/money_text.h"
 
 namespace korvane {
 
@@ -96,6 +97,11 @@ std::string WorkingOutText(double share);
 // Whether a line says it is still being worked out (WorkingOutText).
 bool IsWorkingOut(const std::string& line);
 inline constexpr const char* kBadBudgetText = "看不懂这个预算：请写成 2000万、1.5亿 或 20,000,000 这样的数";
+inline constexpr const char* kBudgetTooSmallText = "预算至少要 1两";
+inline constexpr const char* kBudgetTooLargeText = "预算太大：最多约 92,233,720,368亿两";
+// What the budget field says of a budget that does not read: kBadBudgetText,
+// kBudgetTooSmallText or kBudgetTooLargeText; empty for none.
+std::string BudgetFaultWords(report::BudgetFault fault);
 
 // The shares of the chance the still-to-pay line reads: half, nine tenths.
 inline constexpr double kHalfChance = 0.5;

@@ -43,6 +43,9 @@ class DialogView {
   // Paints pixels with their top-left corner at (x, y) of the client area and
   // keeps them there until painted over.
   virtual void PresentPixels(int x, int y, const BgrImageView& pixels) = 0;
+  // Whether the view shows pictures at all: one that does not is spared
+  // stretching them to its client area after every command.
+  virtual bool ShowsPictures() const { return true; }
 };
 
 }  // namespace korvane

@@ -20,7 +20,8 @@ class WeaponPictures {
   // Recomposes the panel and the star list from the state and moves, shows and
   // enables the star boxes of the held stars beside their rows.
   virtual void Compose(const WeaponState& state, DialogView& view) = 0;
-  // Paints the panel at (0, 0), then the property picture at (330, 0).
+  // Paints the panel at (0, 0), then the property picture at (330, 0), on a
+  // view that shows pictures.
   virtual void Present(DialogView& view) = 0;
 };
 

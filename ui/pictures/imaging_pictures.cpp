@@ -50,6 +50,7 @@ void ImagingPictures::Compose(const WeaponState& state, DialogView& view) {
 }
 
 void ImagingPictures::Present(DialogView& view) {
+  if (!view.ShowsPictures()) return;
   ViewSurface surface(view);
   PresentImage(assets_.panel, surface, kPanelX, kPicturesY);
   PresentImage(assets_.property, surface, kPropertyX, kPicturesY);

@@ -340,21 +340,25 @@ struct BudgetCase {
   const char* name;
   const char* text;
   std::optional<std::int64_t> budget;  // what the text reads; nothing for no chance line
-  bool readable;
+  const char* refusal = nullptr;       // what the budget line says of a text that does not read
 };
 
 // After a roll and two enhancements: what is still to pay, as the lab's exact
 // distribution from that very weapon gives it, and the chance within the budget.
 TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   const std::vector<BudgetCase> cases{
-      {"no_budget", "", std::nullopt, true},
-      {"blank", "  ", std::nullopt, true},
-      {"wan", "2000万", 20'000'000, true},
-      {"yi_with_decimals", "0.5亿", 50'000'000, true},
-      {"digit_groups", " 20,000,000 ", 20'000'000, true},
-      {"window_form", "1956万9365两", 19'569'365, true},
-      {"two_units", "20MM", std::nullopt, false},
-      {"words", "很多", std::nullopt, false},
+      {"no_budget", "", std::nullopt},
+      {"blank", "  ", std::nullopt},
+      {"wan", "2000万", 20'000'000},
+      {"yi_with_decimals", "0.5亿", 50'000'000},
+      {"digit_groups", " 20,000,000 ", 20'000'000},
+      {"window_form", "1956万9365两", 19'569'365},
+      {"least", "1", 1},
+      {"two_units", "20MM", std::nullopt, kBadBudgetText},
+      {"words", "很多", std::nullopt, kBadBudgetText},
+      // The same budgets as the command line refuses, for the same reasons.
+      {"nothing", "0", std::nullopt, kBudgetTooSmallText},
+      {"past_64_bits", "1e30", std::nullopt, kBudgetTooLargeText},
   };
   Advisor advisor({}, CopyOfPlan());
   OpenAndSolve(advisor);
@@ -369,8 +373,8 @@ TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
     advisor.Follow(handlers);
     const AdvisorPanel panel = SettledPanel(advisor);
     EXPECT_EQ(panel.stillToPay, stillToPay);
-    if (!c.readable) {
-      EXPECT_EQ(panel.withinBudget, kBadBudgetText);
+    if (c.refusal) {
+      EXPECT_EQ(panel.withinBudget, c.refusal);
     } else if (!c.budget) {
       EXPECT_EQ(panel.withinBudget, "");
     } else {

@@ -30,6 +30,9 @@ class FakeView final : public DialogView {
   void PresentPixels(int x, int y, const BgrImageView& p) override {
     painted.push_back({x, y, p.width, p.height});
   }
+  bool ShowsPictures() const override { return shows; }
+
+  bool shows = true;
 
   std::vector<std::string> messages;
   std::vector<std::pair<int, bool>> shownBoxes;
@@ -68,6 +71,21 @@ TEST(ImagingPicturesTest, RealAssetsComposeAndPaintBothPicturesBesideTheirBoxes)
   // The gold icon of star 1 sits at (35, 480) on the panel: warm, red above blue.
   const cv::Vec3b gold = pictures.Panel().at<cv::Vec3b>(480 + 12, 35 + 11);
   EXPECT_GT(gold[2], gold[0] + 80);
+}
+
+// A view that shows no pictures (the scripted simulator's) still gets them
+// composed and its boxes placed, but nothing is stretched for it.
+TEST(ImagingPicturesTest, AViewThatShowsNoPicturesIsPaintedNothing) {
+  ImagingPictures pictures(std::filesystem::path(KORVANE_SOURCE_DIR) / "assets");
+  FakeView view;
+  view.shows = false;
+  pictures.Load(view);
+  const cv::Mat before = pictures.Panel().clone();
+  pictures.Compose(TwoStars(), view);
+  pictures.Present(view);
+  EXPECT_TRUE(view.painted.empty());
+  EXPECT_EQ(view.moves.size(), 2U);
+  EXPECT_GT(cv::norm(pictures.Panel(), before, cv::NORM_L1), 0) << "the panel was composed";
 }
 
 TEST(ImagingPicturesTest, MissingAssetsShowErrorAndPaintOnlyWhatLoaded) {
