@@ -192,6 +192,10 @@ std::string OutOfReachBudgetText(const lab::PaidDistribution& money, std::int64_
          shown(money.WithinRange(amount).low);
 }
 
+std::string BadLuckText() {
+  return "幸运要写成 0 到 " + std::to_string(lab::kLuckLimit - 1) + " 之间的整数";
+}
+
 std::string WorkingOutText(double share) {
   const double done = share > 0 ? std::min(share, 1.0) : 0.0;  // not a number: nought
   const int percent = static_cast<int>(done * report::kPercent);

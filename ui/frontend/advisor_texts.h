@@ -90,6 +90,13 @@ std::string ExpectedMoneyText(double money);
 // An expected count of attempts, in digit groups: "180.9次", "124,188.0次".
 std::string AttemptsText(double attempts);
 
+// Describing one's own weapon: a luck the model does not allow, a star
+// after an empty slot, and any other description the lab refuses (its
+// reason follows).
+std::string BadLuckText();
+inline constexpr const char* kStarGapText = "星要从第1颗起连着选，中间不能空着";
+inline constexpr const char* kBadWeaponText = "这把武器描述得不对：";
+
 inline constexpr const char* kWorkingOutText = "正在计算…";
 // kWorkingOutText, with how far the work has come from a whole percent on:
 // "正在计算… 43 %".

@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "lab/grade_odds.h"
 #include "lab/plan_cache.h"
 #include "ui/qt/risk_chart.h"
 
@@ -29,6 +31,10 @@ constexpr int kTableGap = 6;
 constexpr int kOddsColumnGap = 24;
 constexpr int kAdviceFontPixels = 17;
 constexpr const char* kWarningStyle = "color: #b00020;";
+constexpr int kSlotsPerRow = 4;
+constexpr const char* kGameWeaponText = "游戏里的武器";
+constexpr const char* kOwnWeaponText = "我自己的武器";
+constexpr const char* kDescribeText = "按这把武器算";
 constexpr const char* kNoteStyle = "color: #606060;";
 constexpr const char* kAdvisorNote =
     "最优打法：每次强化或回退之后，都选剩下的平均花费最少的一步；回退时保留哪几颗星也算在内。"
@@ -112,11 +118,97 @@ QWidget* CAdvisorDlg::BuildGoalBox() {
   status_->setWordWrap(true);
   progress_ = new QProgressBar(box);
   progress_->setObjectName(QStringLiteral("advisor_progress"));
+  auto* row = new QHBoxLayout;
+  row->addWidget(goals_, 1);
+  row->addLayout(BuildWeaponChoice(box));
   auto* column = new QVBoxLayout(box);
-  column->addWidget(goals_);
+  column->addLayout(row);
+  column->addWidget(BuildDescription(box));
   column->addWidget(progress_);
   column->addWidget(status_);
   return box;
+}
+
+QLayout* CAdvisorDlg::BuildWeaponChoice(QWidget* parent) {
+  auto* game = new QRadioButton(QString::fromUtf8(kGameWeaponText), parent);
+  game->setObjectName(QStringLiteral("advisor_game_weapon"));
+  game->setChecked(true);
+  ownWeapon_ = new QRadioButton(QString::fromUtf8(kOwnWeaponText), parent);
+  ownWeapon_->setObjectName(QStringLiteral("advisor_own_weapon"));
+  connect(game, &QRadioButton::clicked, this, &CAdvisorDlg::FollowGame);
+  connect(ownWeapon_, &QRadioButton::toggled, this, [this](bool own) {
+    description_->setVisible(own);
+    if (own) luck_->setFocus();
+  });
+  auto* row = new QHBoxLayout;
+  row->addWidget(game);
+  row->addWidget(ownWeapon_);
+  return row;
+}
+
+// The player's own weapon: its luck and up to eight stars by grade, in
+// slot order; shown while that weapon is chosen.
+QWidget* CAdvisorDlg::BuildDescription(QWidget* parent) {
+  description_ = new QWidget(parent);
+  description_->setObjectName(QStringLiteral("advisor_description"));
+  luck_ = new QLineEdit(description_);
+  luck_->setObjectName(QStringLiteral("advisor_luck"));
+  luck_->setPlaceholderText(QStringLiteral("0 到 %1").arg(lab::kLuckLimit - 1));
+  connect(luck_, &QLineEdit::returnPressed, this, &CAdvisorDlg::DescribeWeapon);
+  auto* apply = new QPushButton(QString::fromUtf8(kDescribeText), description_);
+  apply->setObjectName(QStringLiteral("advisor_describe"));
+  connect(apply, &QPushButton::clicked, this, &CAdvisorDlg::DescribeWeapon);
+  auto* luckRow = new QHBoxLayout;
+  luckRow->addWidget(new QLabel(QStringLiteral("幸运："), description_));
+  luckRow->addWidget(luck_, 1);
+  luckRow->addWidget(apply);
+  descriptionError_ = NamedLabel(description_, QStringLiteral("advisor_description_error"));
+  descriptionError_->setWordWrap(true);
+  descriptionError_->setStyleSheet(QString::fromUtf8(kWarningStyle));
+  descriptionError_->setVisible(false);
+  auto* column = new QVBoxLayout(description_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(luckRow);
+  column->addWidget(new QLabel(QStringLiteral("身上的星，按顺序："), description_));
+  column->addLayout(BuildSlots(description_));
+  column->addWidget(descriptionError_);
+  description_->setVisible(false);
+  return description_;
+}
+
+// One chooser per star slot, in slot order: no star, or Iron to Gold.
+QLayout* CAdvisorDlg::BuildSlots(QWidget* parent) {
+  auto* grid = new QGridLayout;
+  for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+    // Short items, four choosers to a row in the window's width.
+    const QString number = QStringLiteral("%1 ").arg(slot + 1);
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("advisor_slot_%1").arg(slot));
+    box->setToolTip(QStringLiteral("第%1颗星").arg(slot + 1));
+    box->addItem(number + QStringLiteral("—"));
+    for (const char* grade : kGradeNames) box->addItem(number + QString::fromUtf8(grade));
+    slots_[slot] = box;
+    grid->addWidget(box, static_cast<int>(slot) / kSlotsPerRow, static_cast<int>(slot) % kSlotsPerRow);
+  }
+  return grid;
+}
+
+void CAdvisorDlg::DescribeWeapon() {
+  std::vector<std::optional<StarGrade>> picked;
+  for (const QComboBox* box : slots_) {
+    const int index = box->currentIndex();  // 0: no star, then Iron to Gold
+    picked.push_back(index > 0 ? std::optional(static_cast<StarGrade>(index - 1)) : std::nullopt);
+  }
+  const std::optional<std::string> wrong = advisor_.DescribeWeapon(luck_->text().toStdString(), picked);
+  descriptionError_->setText(wrong ? Text(*wrong) : QString());
+  descriptionError_->setVisible(wrong.has_value());
+  Refresh();
+}
+
+void CAdvisorDlg::FollowGame() {
+  advisor_.FollowGame();
+  descriptionError_->setVisible(false);
+  Refresh();
 }
 
 QWidget* CAdvisorDlg::BuildOddsBox() {

@@ -17,7 +17,9 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QLayout;
 class QProgressBar;
+class QRadioButton;
 class QPushButton;
 
 namespace korvane {
@@ -67,6 +69,13 @@ class CAdvisorDlg final : public QDialog {
 
   QWidget* BuildContent();
   QWidget* BuildGoalBox();
+  // Whose weapon is advised: the game's, or one the player describes.
+  QLayout* BuildWeaponChoice(QWidget* parent);
+  QWidget* BuildDescription(QWidget* parent);
+  QLayout* BuildSlots(QWidget* parent);
+  // Advises the weapon the description's fields give, or says what is wrong.
+  void DescribeWeapon();
+  void FollowGame();
   QWidget* BuildOddsBox();
   QWidget* BuildAdviceBox();
   QWidget* BuildMovesTable(QWidget* parent);
@@ -79,6 +88,11 @@ class CAdvisorDlg final : public QDialog {
 
   AdvisedDialog& dialog_;
   QComboBox* goals_ = nullptr;
+  QRadioButton* ownWeapon_ = nullptr;
+  QWidget* description_ = nullptr;
+  QLineEdit* luck_ = nullptr;
+  std::array<QComboBox*, kMaxStars> slots_{};
+  QLabel* descriptionError_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* situation_ = nullptr;

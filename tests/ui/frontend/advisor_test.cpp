@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "lab/described_weapon.h"
 #include "report/money_text.h"
 #include "tests/support/goals.h"
 #include "tests/support/held_weapon.h"
@@ -473,6 +474,122 @@ TEST_F(AdvisorTest, AClosedAdvisorWorksNothingOutUntilOpenedAgain) {
   advisor.Follow(handlers);
   EXPECT_EQ(advisor.Risk().WorkStarted(), 1);
   EXPECT_EQ(SettledPanel(advisor).stillToPay, StillToPayFromHere());
+}
+
+// The held stars' grades of a played weapon, in slot order, as the player
+// would pick them.
+std::vector<std::optional<StarGrade>> GradesOf(const WeaponState& weapon) {
+  std::vector<std::optional<StarGrade>> slots;
+  for (int slot = 0; slot < weapon.starLevel; ++slot) slots.push_back(weapon.stars[slot].grade);
+  return slots;
+}
+
+// The kept stars' grades, lowest slot first: what a revert keeps, whichever
+// slots of a grade class hold them.
+std::vector<StarGrade> KeptGrades(const WeaponState& weapon, const std::optional<KeptSet>& keep) {
+  std::vector<StarGrade> kept;
+  for (int slot = 0; keep && slot < weapon.starLevel; ++slot) {
+    if (keep->test(static_cast<std::size_t>(slot))) kept.push_back(weapon.stars[slot].grade);
+  }
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
+
+// A weapon the player describes by its luck and grades is advised exactly as
+// the played weapon with the same luck and grades: at every point of a game
+// followed as advised, every figure, line and the picture are the same.
+TEST_F(AdvisorTest, ADescribedWeaponIsAdvisedAsThePlayedOneWithTheSameLuckAndGrades) {
+  Advisor played({}, CopyOfPlan());
+  Advisor described({}, CopyOfPlan());
+  for (Advisor* advisor : {&played, &described}) {
+    OpenAndSolve(*advisor);
+    advisor->SetBudgetText("300万");
+  }
+  ASSERT_TRUE(handlers.OnRoll());
+  for (int command = 0; command < 12; ++command) {
+    SCOPED_TRACE(command);
+    const WeaponState& weapon = handlers.Weapon();
+    ASSERT_EQ(described.DescribeWeapon(std::to_string(weapon.luck), GradesOf(weapon)), std::nullopt);
+    played.Follow(handlers);
+    described.Follow(handlers);
+    const AdvisorPanel a = SettledPanel(played);
+    const AdvisorPanel b = SettledPanel(described);
+    EXPECT_FALSE(a.describedWeapon);
+    EXPECT_TRUE(b.describedWeapon);
+    EXPECT_EQ(b.odds.situation, a.odds.situation);
+    EXPECT_EQ(b.odds.percent, a.odds.percent);
+    EXPECT_EQ(b.goalCost, a.goalCost);
+    EXPECT_EQ(b.advice.expected, a.advice.expected);
+    EXPECT_EQ(b.advice.saving.empty(), a.advice.saving.empty());
+    EXPECT_EQ(b.advice.warning, a.advice.warning);
+    ASSERT_EQ(b.advice.moves.size(), a.advice.moves.size());
+    for (std::size_t i = 0; i < a.advice.moves.size(); ++i) {
+      EXPECT_EQ(b.advice.moves[i].money, a.advice.moves[i].money);
+      EXPECT_EQ(b.advice.moves[i].attempts, a.advice.moves[i].attempts);
+      EXPECT_EQ(b.advice.moves[i].best, a.advice.moves[i].best);
+    }
+    EXPECT_EQ(b.advice.keep.has_value(), a.advice.keep.has_value());
+    if (!a.advice.keep) {
+      EXPECT_EQ(b.advice.advice, a.advice.advice);
+    }
+    std::vector<StarGrade> grades;
+    for (const auto& grade : GradesOf(weapon)) grades.push_back(*grade);
+    const WeaponState own = lab::DescribedWeapon(weapon.luck, grades);
+    EXPECT_EQ(KeptGrades(own, b.advice.keep), KeptGrades(weapon, a.advice.keep));
+    EXPECT_EQ(b.stillToPay, a.stillToPay);
+    EXPECT_EQ(b.withinBudget, a.withinBudget);
+    ASSERT_EQ(b.picture.has_value(), a.picture.has_value());
+    if (a.picture) {
+      EXPECT_EQ(b.picture->curve, a.picture->curve);
+    }
+    EXPECT_TRUE(b.boxClicks.empty()) << "the dialog's boxes are the game's weapon's";
+    if (a.advice.advice == kGoalReachedText) break;
+    FollowAdvice(a);
+  }
+}
+
+struct DescriptionCase {
+  const char* name;
+  const char* luck;
+  std::vector<std::optional<StarGrade>> slots;
+  std::string message;  // empty: taken
+};
+
+// Bad input says what is wrong and changes nothing: the advisor goes on
+// advising what it advised before.
+TEST_F(AdvisorTest, ADescriptionThatIsWrongSaysSoAndChangesNothing) {
+  const std::string badLuck = BadLuckText();
+  const std::vector<DescriptionCase> cases{
+      {"taken", "300", {G::Gold, G::Iron, G::Silver}, ""},
+      {"spaces_around", " 0 ", {}, ""},
+      {"highest_luck", "1959", {G::Gold}, ""},
+      {"luck_past_the_model", "1960", {G::Gold}, badLuck},
+      {"negative_luck", "-1", {}, badLuck},
+      {"not_a_number", "很多", {}, badLuck},
+      {"decimal", "3.5", {}, badLuck},
+      {"empty", "", {}, badLuck},
+      {"star_after_a_gap", "300", {G::Gold, std::nullopt, G::Silver}, kStarGapText},
+  };
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  ASSERT_TRUE(handlers.OnRoll());
+  for (const DescriptionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    advisor.FollowGame();
+    const AdvisorPanel before = advisor.Panel(handlers, view);
+    const std::optional<std::string> message = advisor.DescribeWeapon(c.luck, c.slots);
+    EXPECT_EQ(message.value_or(""), c.message);
+    EXPECT_EQ(advisor.FollowsGame(), !c.message.empty());
+    if (!c.message.empty()) {
+      EXPECT_EQ(advisor.Panel(handlers, view).odds.situation, before.odds.situation);
+    }
+  }
+  // Back to the game's weapon.
+  ASSERT_EQ(advisor.DescribeWeapon("1500", {G::Gold, G::Gold}), std::nullopt);
+  EXPECT_EQ(advisor.Panel(handlers, view).odds.situation,
+            NextStarOdds(Holding(1500, {G::Gold, G::Gold})).situation);
+  advisor.FollowGame();
+  EXPECT_EQ(advisor.Panel(handlers, view).odds.situation, NextStarOdds(handlers.Weapon()).situation);
 }
 
 // Gold:7 is out of reach from a fresh weapon (about 10^12 两 expected): its

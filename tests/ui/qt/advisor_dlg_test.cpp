@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -364,6 +365,43 @@ TEST_F(AdvisorDlgTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   budget->clear();
   EXPECT_FALSE(Part("advisor_within_budget")->isVisible());
   EXPECT_TRUE(Part("advisor_still_to_pay")->isVisible());
+}
+
+// Describing one's own weapon in the window: its luck and stars by grade,
+// advised as the platform-free advisor says; a luck the model does not allow
+// is refused in words, and the game's weapon can be followed again.
+TEST_F(AdvisorDlgTest, AdvisesAWeaponThePlayerDescribesAndFollowsTheGameAgain) {
+  OpenWith(kSilver2);
+  WaitForThePlan();
+  Click(kRollId);
+  const QString gameSituation = Shown("advisor_situation");
+  EXPECT_FALSE(Part<QWidget>("advisor_description")->isVisible());
+  Part<QRadioButton>("advisor_own_weapon")->click();
+  ASSERT_TRUE(Part<QWidget>("advisor_description")->isVisible());
+
+  Part<QLineEdit>("advisor_luck")->setText(QStringLiteral("5000"));
+  Part<QPushButton>("advisor_describe")->click();
+  EXPECT_TRUE(Part("advisor_description_error")->isVisible());
+  EXPECT_EQ(Shown("advisor_description_error").toStdString(), BadLuckText());
+  EXPECT_TRUE(Advisor().Logic().FollowsGame()) << "nothing changed";
+  EXPECT_EQ(Shown("advisor_situation"), gameSituation);
+
+  Part<QLineEdit>("advisor_luck")->setText(QStringLiteral("300"));
+  Part<QComboBox>("advisor_slot_0")->setCurrentIndex(4);  // Gold
+  Part<QComboBox>("advisor_slot_1")->setCurrentIndex(3);  // Silver
+  Part<QComboBox>("advisor_slot_2")->setCurrentIndex(1);  // Iron
+  QTest::keyClick(Part<QLineEdit>("advisor_luck"), Qt::Key_Return);
+  EXPECT_FALSE(Part("advisor_description_error")->isVisible());
+  EXPECT_FALSE(Advisor().Logic().FollowsGame());
+  EXPECT_EQ(Shown("advisor_situation"), QStringLiteral("幸运 300，已有 1 颗金星"));
+  ExpectShowingThePanel();
+  EXPECT_TRUE(Expected().describedWeapon);
+  EXPECT_FALSE(Part<QPushButton>("advisor_tick")->isEnabled()) << "the dialog's boxes are another weapon's";
+
+  Part<QRadioButton>("advisor_game_weapon")->click();
+  EXPECT_TRUE(Advisor().Logic().FollowsGame());
+  EXPECT_FALSE(Part<QWidget>("advisor_description")->isVisible());
+  EXPECT_EQ(Shown("advisor_situation"), gameSituation);
 }
 
 // A solve that reports until it is told to stop, as the lab's does.
