@@ -1,6 +1,7 @@
 #include "ui/qt/advisor_dlg.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHideEvent>
@@ -94,8 +95,11 @@ QWidget* CAdvisorDlg::BuildContent() {
   column->addWidget(BuildOddsBox());
   column->addWidget(BuildAdviceBox());
   column->addStretch(1);
-  // The folder as this run has it, so the player can find or clear it.
-  const QString folder = QString::fromStdString(lab::DefaultPlanCacheFolder().string());
+  // The folder as this run has it, so the player can find or clear it; the
+  // home folder written short, as a shell does.
+  QString folder = QString::fromStdString(lab::DefaultPlanCacheFolder().string());
+  const QString home = QDir::homePath();
+  if (folder.startsWith(home + QLatin1Char('/'))) folder = QLatin1Char('~') + folder.mid(home.size());
   auto* note = new QLabel(QString::fromUtf8(kAdvisorNote).arg(folder), content);
   note->setObjectName(QStringLiteral("advisor_note"));
   note->setWordWrap(true);
