@@ -72,9 +72,11 @@ class CAdvisorDlg final : public QDialog {
   // Whose weapon is advised: the game's, or one the player describes.
   QLayout* BuildWeaponChoice(QWidget* parent);
   QWidget* BuildDescription(QWidget* parent);
+  // The eight star slots' grade choosers, four to a row.
   QLayout* BuildSlots(QWidget* parent);
   // Advises the weapon the description's fields give, or says what is wrong.
   void DescribeWeapon();
+  // Advises the game's weapon again.
   void FollowGame();
   QWidget* BuildOddsBox();
   QWidget* BuildAdviceBox();

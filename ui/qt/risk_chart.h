@@ -31,9 +31,13 @@ class RiskChart final : public QWidget {
  private:
   // Where the axes' frame lies inside the widget, labels left outside it.
   QRectF PlotArea() const;
+  // The pixel of (money, chance) in `plot`, held inside it.
   QPointF At(const QRectF& plot, double money, double chance) const;
+  // The grid and both axes with their labels.
   void PaintAxes(QPainter& painter, const QRectF& plot) const;
+  // The curve, and where it was cut short, a mark saying so.
   void PaintCurve(QPainter& painter, const QRectF& plot) const;
+  // The budget's line and name, when one is typed.
   void PaintBudget(QPainter& painter, const QRectF& plot) const;
 
   std::optional<RiskPicture> picture_;
