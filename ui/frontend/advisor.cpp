@@ -1,26 +1,33 @@
 #include "ui/frontend/advisor.h"
 
+#include <charconv>
 #include <stdexcept>
 
+#include "lab/described_weapon.h"
+#include "lab/grade_odds.h"
 #include "report/money_text.h"
 
 namespace korvane {
 
 namespace {
 
-// The plan's advice for the weapon, or for a fresh weapon before the roll,
-// with the clicks that tick the advised boxes.
-void DescribePlan(const lab::OptimalPlan& plan, const DialogHandlers& handlers,
-                  const DialogView& view, AdvisorPanel& panel) {
+// The plan's advice for `weapon`, or for a fresh weapon before the roll
+// (none), with the clicks that tick the advised boxes where `view` shows
+// that very weapon.
+void DescribePlan(const lab::OptimalPlan& plan, const WeaponState* weapon, const DialogView* view,
+                  AdvisorPanel& panel) {
   panel.goalCost = GoalCostText(plan.FromRoll());
-  if (!handlers.HasWeapon()) {
+  if (weapon == nullptr) {
     panel.advice = DescribeFromRoll(plan.FromRoll());
     return;
   }
-  const WeaponState& weapon = handlers.Weapon();
-  panel.advice = DescribeAdvice(plan.Advise(weapon), weapon);
+  panel.advice = DescribeAdvice(plan.Advise(*weapon), *weapon);
   if (!panel.advice.keep) return;
-  panel.boxClicks = StarBoxClicks(view, *panel.advice.keep);
+  if (view == nullptr) {
+    panel.tickText = kNotTheGamesWeaponText;
+    return;
+  }
+  panel.boxClicks = StarBoxClicks(*view, *panel.advice.keep);
   const bool keepsNone = panel.advice.keep->none();
   if (panel.boxClicks.empty()) {
     panel.tickText = keepsNone ? kNothingToTickText : kTickedText;
@@ -36,6 +43,20 @@ struct BudgetReading {
   std::optional<std::int64_t> amount;
   report::BudgetFault fault = report::BudgetFault::None;
 };
+
+// A luck the model allows, typed as a whole number (spaces around it are
+// fine); nothing for anything else.
+std::optional<int> ReadLuck(const std::string& text) {
+  constexpr const char* kSpaces = " \t";
+  const std::size_t first = text.find_first_not_of(kSpaces);
+  if (first == std::string::npos) return std::nullopt;
+  const std::size_t last = text.find_last_not_of(kSpaces);
+  int luck = 0;
+  const char* end = text.data() + last + 1;
+  const auto [stop, error] = std::from_chars(text.data() + first, end, luck);
+  if (error != std::errc{} || stop != end || luck < 0 || luck >= lab::kLuckLimit) return std::nullopt;
+  return luck;
+}
 
 BudgetReading ReadBudget(const std::string& text) {
   constexpr const char* kSpaces = " \t";
@@ -69,50 +90,87 @@ Advisor::Advisor(PlanSolver::Notify notify, PlanSolver::SolveFunction solve,
 
 void Advisor::SetBudgetText(std::string text) { budgetText_ = std::move(text); }
 
+const WeaponState* Advisor::Advised(const DialogHandlers& handlers) const {
+  if (described_) return &*described_;
+  return handlers.HasWeapon() ? &handlers.Weapon() : nullptr;
+}
+
 void Advisor::Follow(const DialogHandlers& handlers) {
   if (!open_) return;
   const BudgetReading budget = ReadBudget(budgetText_);
   if (!budget.readable) return;
-  if (const auto question = Question(solver_.Current(), handlers, budget.amount)) stillToPay_.Ask(*question);
+  if (const auto question = Question(solver_.Current(), Advised(handlers), budget.amount))
+    stillToPay_.Ask(*question);
 }
 
 std::optional<StillToPayQuestion> Advisor::Question(const PlanSolver::Status& status,
-                                                    const DialogHandlers& handlers,
+                                                    const WeaponState* advised,
                                                     std::optional<std::int64_t> budget) const {
-  if (status.goal != goal_ || status.phase != PlanSolver::Phase::Ready || !handlers.HasWeapon()) {
+  if (status.goal != goal_ || status.phase != PlanSolver::Phase::Ready || advised == nullptr) {
     return std::nullopt;
   }
-  const WeaponState& weapon = handlers.Weapon();
+  const WeaponState& weapon = *advised;
   const lab::Advice advice = status.plan->Advise(weapon);
-  if (advice.done || lab::OutOfReach(advice.expected)) return std::nullopt;
-  return StillToPayQuestion{goal_, status.plan, weapon.luck, lab::HeldGrades(weapon), budget};
+  if (advice.done) return std::nullopt;
+  StillToPayQuestion question{goal_, status.plan, weapon.luck, lab::HeldGrades(weapon), budget};
+  // Out of reach, half the chance lies beyond any carry: only a budget is
+  // worth working out, as far as it goes.
+  if (lab::OutOfReach(advice.expected)) {
+    if (!budget) return std::nullopt;
+    question.chance = 0;
+  }
+  return question;
 }
 
 // A budget that does not read asks nothing; what is at hand for the weapon
 // is still shown.
-void Advisor::DescribeRisk(const PlanSolver::Status& status, const DialogHandlers& handlers,
+void Advisor::DescribeRisk(const PlanSolver::Status& status, const WeaponState* weapon,
                            AdvisorPanel& panel) const {
   const BudgetReading budget = ReadBudget(budgetText_);
-  const auto question = Question(status, handlers, budget.amount);
+  const bool advising = status.phase == PlanSolver::Phase::Ready && weapon != nullptr &&
+                        !status.plan->Advise(*weapon).done;
+  if (advising && !budget.readable) panel.withinBudget = BudgetFaultWords(budget.fault);
+  const auto question = Question(status, weapon, budget.amount);
   if (!question) return;
+  const bool lines = question->chance > 0;  // else out of reach: the budget's line alone
   const StillToPay::Answer answer = stillToPay_.For(*question);
-  if (!budget.readable) panel.withinBudget = BudgetFaultWords(budget.fault);
+  if (answer.money) panel.picture = RiskPictureOf(*answer.money, budget.amount);
   switch (answer.phase) {
     case StillToPay::Phase::None:
     case StillToPay::Phase::Working:
-      if (budget.readable)
+      if (budget.readable && lines)
         panel.stillToPay =
             answer.money ? StillToPayText(*answer.money) : WorkingOutText(answer.share);
       if (budget.amount) panel.withinBudget = WorkingOutText(answer.share);
       break;
     case StillToPay::Phase::Ready:
-      panel.stillToPay = StillToPayText(*answer.money);
-      if (budget.amount) panel.withinBudget = WithinBudgetText(*answer.money, *budget.amount);
+      if (lines) panel.stillToPay = StillToPayText(*answer.money);
+      if (budget.amount)
+        panel.withinBudget = lines ? WithinBudgetText(*answer.money, *budget.amount)
+                                   : OutOfReachBudgetText(*answer.money, *budget.amount);
       break;
     case StillToPay::Phase::Failed:
-      panel.stillToPay = kFailedText + answer.error;
+      (lines ? panel.stillToPay : panel.withinBudget) = kFailedText + answer.error;
       break;
   }
+}
+
+std::optional<std::string> Advisor::DescribeWeapon(const std::string& luckText,
+                                                  const std::vector<std::optional<StarGrade>>& slots) {
+  const std::optional<int> luck = ReadLuck(luckText);
+  if (!luck) return BadLuckText();
+  std::vector<StarGrade> stars;
+  for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+    if (!slots[slot]) continue;
+    if (stars.size() != slot) return kStarGapText;
+    stars.push_back(*slots[slot]);
+  }
+  try {
+    described_ = lab::DescribedWeapon(*luck, stars);
+  } catch (const std::invalid_argument& e) {
+    return kBadWeaponText + std::string(e.what());
+  }
+  return std::nullopt;
 }
 
 void Advisor::ChooseGoal(const lab::Goal& goal) {
@@ -134,8 +192,10 @@ void Advisor::Close() {
 AdvisorPanel Advisor::Panel(const DialogHandlers& handlers, const DialogView& view) const {
   AdvisorPanel panel;
   panel.goal = GoalLabel(goal_);
-  if (handlers.HasWeapon()) {
-    panel.odds = NextStarOdds(handlers.Weapon());
+  panel.describedWeapon = described_.has_value();
+  const WeaponState* weapon = Advised(handlers);
+  if (weapon != nullptr) {
+    panel.odds = NextStarOdds(*weapon);
   } else {
     panel.odds.situation = panel.advice.advice = kRollFirstText;
   }
@@ -150,8 +210,9 @@ AdvisorPanel Advisor::Panel(const DialogHandlers& handlers, const DialogView& vi
       panel.status = std::string(kSolvingText) + "第" + std::to_string(status.round) + "轮";
       break;
     case PlanSolver::Phase::Ready:
-      DescribePlan(*status.plan, handlers, view, panel);
-      DescribeRisk(status, handlers, panel);
+      // The dialog's boxes are the game's weapon's, not a described one's.
+      DescribePlan(*status.plan, weapon, described_ ? nullptr : &view, panel);
+      DescribeRisk(status, weapon, panel);
       break;
     case PlanSolver::Phase::Failed:
       panel.status = status.outOfResources ? kCannotSolveNowText : kFailedText + status.error;

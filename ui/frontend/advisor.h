@@ -11,6 +11,7 @@
 #include "ui/frontend/advisor_texts.h"
 #include "ui/frontend/dialog_handlers.h"
 #include "ui/frontend/plan_solver.h"
+#include "ui/frontend/risk_picture.h"
 #include "ui/frontend/still_to_pay.h"
 
 namespace korvane {
@@ -26,6 +27,8 @@ inline constexpr const char* kTickAdvisedText = "勾选建议保留的星";
 inline constexpr const char* kUntickAllText = "取消所有勾选";
 inline constexpr const char* kTickedText = "已按建议勾选，请按回退";
 inline constexpr const char* kNothingToTickText = "无需勾选，直接按回退";
+// Advising a weapon the player described: the dialog's boxes are another's.
+inline constexpr const char* kNotTheGamesWeaponText = "这是你描述的武器：请在游戏里照建议勾选";
 
 // The goal chosen when the advisor first opens.
 inline constexpr lab::Goal kDefaultAdvisorGoal{lab::Goal::Kind::GoldStars, 3};
@@ -33,6 +36,7 @@ inline constexpr lab::Goal kDefaultAdvisorGoal{lab::Goal::Kind::GoldStars, 3};
 // Everything the advisor window shows at one moment.
 struct AdvisorPanel {
   std::string goal;      // the chosen goal's label
+  bool describedWeapon = false;  // advising the player's described weapon, not the game's
   bool solving = false;  // a solve runs: show its progress
   int percent = 0;       // of the whole solve, never going back
   std::string status;    // kSolvingText with the round, a failure, or empty
@@ -47,10 +51,15 @@ struct AdvisorPanel {
   // What is still to pay under best play from the weapon (StillToPayText),
   // and the chance within the budget (WithinBudgetText), kBadBudgetText for
   // a budget that does not read; WorkingOutText while worked out. Both
-  // empty before the plan, without a weapon, once the goal holds and where
-  // it is out of reach; the chance also without a budget.
+  // empty before the plan, without a weapon and once the goal holds; the
+  // chance also without a budget. Where the goal is out of reach the still-
+  // to-pay lines stay empty and the budget's chance reads as
+  // OutOfReachBudgetText.
   std::string stillToPay;
   std::string withinBudget;
+  // The chance against the money still to pay, from the same distribution
+  // as those lines, once any of it is at hand; the budget marked.
+  std::optional<RiskPicture> picture;
 };
 
 // The clicks that leave exactly the `keep` boxes ticked on `view`: first
@@ -76,6 +85,18 @@ class Advisor {
   void SetBudgetText(std::string text);
   const std::string& BudgetText() const { return budgetText_; }
 
+  // Advises the weapon the player describes instead of the dialog's: the
+  // luck as typed, and the held stars' grades in slot order (`slots`, at most
+  // eight, an empty slot as none; no star may follow an empty slot). Returns
+  // what is wrong in words, changing nothing, for a luck that is not a whole
+  // number the model allows or stars lab::DescribedWeapon refuses. Takes
+  // effect at the next Follow.
+  std::optional<std::string> DescribeWeapon(const std::string& luckText,
+                                            const std::vector<std::optional<StarGrade>>& slots);
+  // Follows the dialog's weapon again; the description is forgotten.
+  void FollowGame() { described_.reset(); }
+  bool FollowsGame() const { return !described_; }
+
   // After every command, when the plan arrives and when the budget changes:
   // while open, has what is still to pay from the dialog's weapon worked out
   // in the background, where the panel would show it.
@@ -94,17 +115,20 @@ class Advisor {
   const StillToPay& Risk() const { return stillToPay_; }
 
  private:
-  // The question what is still to pay asks for the dialog's weapon, when the
-  // panel shows its answer; `budget` is the one read from the budget text.
+  // The weapon advised: the described one, else the dialog's once rolled.
+  const WeaponState* Advised(const DialogHandlers& handlers) const;
+  // The question what is still to pay asks for the `advised` weapon, when
+  // the panel shows its answer; `budget` is the one read from the budget text.
   std::optional<StillToPayQuestion> Question(const PlanSolver::Status& status,
-                                             const DialogHandlers& handlers,
+                                             const WeaponState* advised,
                                              std::optional<std::int64_t> budget) const;
-  void DescribeRisk(const PlanSolver::Status& status, const DialogHandlers& handlers,
+  void DescribeRisk(const PlanSolver::Status& status, const WeaponState* weapon,
                     AdvisorPanel& panel) const;
 
   lab::Goal goal_ = kDefaultAdvisorGoal;
   bool open_ = false;
   std::string budgetText_;
+  std::optional<WeaponState> described_;  // the player's own weapon, when advised instead
   StillToPay stillToPay_;  // before the solver, whose thread runs its work and ends first
   PlanSolver solver_;
 };

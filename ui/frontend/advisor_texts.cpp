@@ -164,6 +164,38 @@ std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t bu
   return std::string("在这个预算内达成目标的概率：") + (known ? low : "至少" + low);
 }
 
+namespace {
+
+// A chance below what two decimals show, to two significant digits while
+// those fit six decimals: "约 0.0048 %", else "不到 0.000001 %".
+std::string TinyChanceText(double chance) {
+  constexpr double kSmallestShown = 1e-6;  // percent, six decimals
+  constexpr int kSignificant = 2;
+  const double percent = report::kPercent * chance;
+  if (percent < kSmallestShown) return "不到 0.000001 %";
+  const int decimals = kSignificant - 1 - static_cast<int>(std::floor(std::log10(percent)));
+  return Printed("约 %.*f %%", decimals, percent);
+}
+
+}  // namespace
+
+std::string OutOfReachBudgetText(const lab::PaidDistribution& money, std::int64_t budget) {
+  const double amount = static_cast<double>(budget);
+  const std::string head = "在这个预算内达成目标的概率：";
+  // What two decimals round away is still said, with its figure.
+  const auto shown = [](double chance) {
+    const std::string text = ChanceText(chance);
+    return text.starts_with('<') ? "几乎为 0 %（" + TinyChanceText(chance) + "）" : text;
+  };
+  if (const std::optional<double> chance = money.KnownWithin(amount)) return head + shown(*chance);
+  return head + "没算到这么远；花到" + ExpectedMoneyText(money.KnownUpTo()) + "为止达成的概率" +
+         shown(money.WithinRange(amount).low);
+}
+
+std::string BadLuckText() {
+  return "幸运要写成 0 到 " + std::to_string(lab::kLuckLimit - 1) + " 之间的整数";
+}
+
 std::string WorkingOutText(double share) {
   const double done = share > 0 ? std::min(share, 1.0) : 0.0;  // not a number: nought
   const int percent = static_cast<int>(done * report::kPercent);

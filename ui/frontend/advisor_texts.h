@@ -90,6 +90,13 @@ std::string ExpectedMoneyText(double money);
 // An expected count of attempts, in digit groups: "180.9次", "124,188.0次".
 std::string AttemptsText(double attempts);
 
+// Describing one's own weapon: a luck the model does not allow, a star
+// after an empty slot, and any other description the lab refuses (its
+// reason follows).
+std::string BadLuckText();
+inline constexpr const char* kStarGapText = "星要从第1颗起连着选，中间不能空着";
+inline constexpr const char* kBadWeaponText = "这把武器描述得不对：";
+
 inline constexpr const char* kWorkingOutText = "正在计算…";
 // kWorkingOutText, with how far the work has come from a whole percent on:
 // "正在计算… 43 %".
@@ -117,6 +124,14 @@ std::string StillToPayText(const lab::PaidDistribution& money);
 // paying at most `budget` more; "…：至少99.31 %" where the money was not
 // worked out that far and the chance could be more.
 std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t budget);
+
+// The budget's chance where the goal is out of reach, so its still-to-pay
+// lines are not worked out: WithinBudgetText where that shows a figure;
+// "…：几乎为 0 %（约 0.0048 %）" for a known chance two decimals round
+// away; and where the money was not worked out as far as the budget, how
+// far it was and what had reached the goal by then: "…：没算到这么远；花到
+// 3亿两为止达成的概率几乎为 0 %（约 0.0030 %）".
+std::string OutOfReachBudgetText(const lab::PaidDistribution& money, std::int64_t budget);
 
 // A chance as a percentage with two decimals; a chance short of certain (or
 // above none) never rounds to 100 % (or 0 %): "> 99.99 %", "< 0.01 %".

@@ -13,7 +13,7 @@ StillToPay::StillToPay(PlanSolver& worker, PlanSolver::Notify notify)
 
 StillToPay::Key StillToPay::KeyOf(const StillToPayQuestion& question) {
   const double amount = question.budget ? static_cast<double>(*question.budget) : 0.0;
-  return {question.goal, question.luck, lab::MixIndex(question.held), amount};
+  return {question.goal, question.luck, lab::MixIndex(question.held), amount, question.chance};
 }
 
 // An answer carried for another budget serves this one too where it was
@@ -22,7 +22,8 @@ StillToPay::Answer StillToPay::Lookup(const StillToPayQuestion& question) const 
   const Key key = KeyOf(question);
   if (answered_) {
     const Key& a = *answered_;
-    const bool sameWeapon = a.goal == key.goal && a.luck == key.luck && a.held == key.held;
+    const bool sameWeapon =
+        a.goal == key.goal && a.luck == key.luck && a.held == key.held && a.chance == key.chance;
     const bool farEnough = answer_.money && key.amount <= answer_.money->KnownUpTo();
     if (sameWeapon && (farEnough || a.amount == key.amount)) return answer_;
     // Carried farther for a larger budget: what it read meanwhile still holds.
@@ -70,8 +71,8 @@ void StillToPay::Work(int generation, const StillToPayQuestion& question, const 
     lab::CarryUntil until;
     // What was worked out by then, rather than a long wait.
     until.mostWork = lab::kWhileDecidingWork;
-    // The lines read nine tenths and the budget: the far tail can wait.
-    until.needed = lab::Needed{kNineTenthsChance, key.amount};
+    // The lines read nine tenths (or nothing) and the budget: the far tail can wait.
+    until.needed = lab::Needed{key.chance, key.amount};
     until.stop = &stop;
     until.progress = [this, generation](double share) { Progress(generation, share); };
     lab::PaidDistribution money = lab::MoneyDistributionFrom(

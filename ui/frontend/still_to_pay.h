@@ -16,18 +16,23 @@
 
 #include "lab/distribution.h"
 #include "lab/optimal.h"
+#include "ui/frontend/advisor_texts.h"
 #include "ui/frontend/plan_solver.h"
 
 namespace korvane {
 
 // From a weapon at `luck` holding `held`, under `plan`'s best policy for
-// `goal`: what is still to pay, and the chance of paying at most `budget`.
+// `goal`: what is still to pay (every share of the chance up to `chance`),
+// and the chance of paying at most `budget`. A `chance` of 0 asks for the
+// budget's chance alone, as for a goal out of reach, whose nine tenths lie
+// beyond any carry.
 struct StillToPayQuestion {
   lab::Goal goal;
   std::shared_ptr<const lab::OptimalPlan> plan;
   int luck = 0;
   lab::GradeMix held;
   std::optional<std::int64_t> budget;
+  double chance = kNineTenthsChance;
 };
 
 class StillToPay {
@@ -64,12 +69,13 @@ class StillToPay {
 
  private:
   // What an answer answers: the weapon's grades and luck for one goal,
-  // carried as far as `amount`.
+  // carried as far as `amount` and `chance`.
   struct Key {
     lab::Goal goal;
     int luck = 0;
     int held = 0;  // the mix's number
     double amount = 0;
+    double chance = 0;
     bool operator==(const Key&) const = default;
   };
   static Key KeyOf(const StillToPayQuestion& question);

@@ -1,6 +1,7 @@
 #include "ui/qt/advisor_dlg.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHideEvent>
@@ -9,10 +10,15 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "lab/grade_odds.h"
+#include "lab/plan_cache.h"
+#include "ui/qt/risk_chart.h"
 
 
 namespace korvane {
@@ -26,10 +32,15 @@ constexpr int kTableGap = 6;
 constexpr int kOddsColumnGap = 24;
 constexpr int kAdviceFontPixels = 17;
 constexpr const char* kWarningStyle = "color: #b00020;";
+constexpr int kSlotsPerRow = 4;
+constexpr const char* kGameWeaponText = "游戏里的武器";
+constexpr const char* kOwnWeaponText = "我自己的武器";
+constexpr const char* kDescribeText = "按这把武器算";
 constexpr const char* kNoteStyle = "color: #606060;";
 constexpr const char* kAdvisorNote =
     "最优打法：每次强化或回退之后，都选剩下的平均花费最少的一步；回退时保留哪几颗星也算在内。"
-    "这里的数字都是精确算出的平均值，不是模拟的结果。";
+    "这里的数字都是精确算出的平均值，不是模拟的结果。"
+    "每个目标只算一次：算好的打法存在 %1 里，以后打开立刻就有。";
 // Iron, Copper, Silver and Gold in the colours of the star icons.
 constexpr std::array<const char*, 4> kGradeColours{"#5a5a5a", "#a0522d", "#6c7a89", "#b8860b"};
 
@@ -84,7 +95,13 @@ QWidget* CAdvisorDlg::BuildContent() {
   column->addWidget(BuildOddsBox());
   column->addWidget(BuildAdviceBox());
   column->addStretch(1);
-  auto* note = new QLabel(QString::fromUtf8(kAdvisorNote), content);
+  // The folder as this run has it, so the player can find or clear it; the
+  // home folder written short, as a shell does.
+  QString folder = QString::fromStdString(lab::DefaultPlanCacheFolder().string());
+  const QString home = QDir::homePath();
+  if (folder.startsWith(home + QLatin1Char('/'))) folder = QLatin1Char('~') + folder.mid(home.size());
+  auto* note = new QLabel(QString::fromUtf8(kAdvisorNote).arg(folder), content);
+  note->setObjectName(QStringLiteral("advisor_note"));
   note->setWordWrap(true);
   note->setStyleSheet(QString::fromUtf8(kNoteStyle));
   column->addWidget(note);
@@ -105,11 +122,97 @@ QWidget* CAdvisorDlg::BuildGoalBox() {
   status_->setWordWrap(true);
   progress_ = new QProgressBar(box);
   progress_->setObjectName(QStringLiteral("advisor_progress"));
+  auto* row = new QHBoxLayout;
+  row->addWidget(goals_, 1);
+  row->addLayout(BuildWeaponChoice(box));
   auto* column = new QVBoxLayout(box);
-  column->addWidget(goals_);
+  column->addLayout(row);
+  column->addWidget(BuildDescription(box));
   column->addWidget(progress_);
   column->addWidget(status_);
   return box;
+}
+
+QLayout* CAdvisorDlg::BuildWeaponChoice(QWidget* parent) {
+  auto* game = new QRadioButton(QString::fromUtf8(kGameWeaponText), parent);
+  game->setObjectName(QStringLiteral("advisor_game_weapon"));
+  game->setChecked(true);
+  ownWeapon_ = new QRadioButton(QString::fromUtf8(kOwnWeaponText), parent);
+  ownWeapon_->setObjectName(QStringLiteral("advisor_own_weapon"));
+  connect(game, &QRadioButton::clicked, this, &CAdvisorDlg::FollowGame);
+  connect(ownWeapon_, &QRadioButton::toggled, this, [this](bool own) {
+    description_->setVisible(own);
+    if (own) luck_->setFocus();
+  });
+  auto* row = new QHBoxLayout;
+  row->addWidget(game);
+  row->addWidget(ownWeapon_);
+  return row;
+}
+
+// The player's own weapon: its luck and up to eight stars by grade, in
+// slot order; shown while that weapon is chosen.
+QWidget* CAdvisorDlg::BuildDescription(QWidget* parent) {
+  description_ = new QWidget(parent);
+  description_->setObjectName(QStringLiteral("advisor_description"));
+  luck_ = new QLineEdit(description_);
+  luck_->setObjectName(QStringLiteral("advisor_luck"));
+  luck_->setPlaceholderText(QStringLiteral("0 到 %1").arg(lab::kLuckLimit - 1));
+  connect(luck_, &QLineEdit::returnPressed, this, &CAdvisorDlg::DescribeWeapon);
+  auto* apply = new QPushButton(QString::fromUtf8(kDescribeText), description_);
+  apply->setObjectName(QStringLiteral("advisor_describe"));
+  connect(apply, &QPushButton::clicked, this, &CAdvisorDlg::DescribeWeapon);
+  auto* luckRow = new QHBoxLayout;
+  luckRow->addWidget(new QLabel(QStringLiteral("幸运："), description_));
+  luckRow->addWidget(luck_, 1);
+  luckRow->addWidget(apply);
+  descriptionError_ = NamedLabel(description_, QStringLiteral("advisor_description_error"));
+  descriptionError_->setWordWrap(true);
+  descriptionError_->setStyleSheet(QString::fromUtf8(kWarningStyle));
+  descriptionError_->setVisible(false);
+  auto* column = new QVBoxLayout(description_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(luckRow);
+  column->addWidget(new QLabel(QStringLiteral("身上的星，按顺序："), description_));
+  column->addLayout(BuildSlots(description_));
+  column->addWidget(descriptionError_);
+  description_->setVisible(false);
+  return description_;
+}
+
+// One chooser per star slot, in slot order: no star, or Iron to Gold.
+QLayout* CAdvisorDlg::BuildSlots(QWidget* parent) {
+  auto* grid = new QGridLayout;
+  for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+    // Short items, four choosers to a row in the window's width.
+    const QString number = QStringLiteral("%1 ").arg(slot + 1);
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("advisor_slot_%1").arg(slot));
+    box->setToolTip(QStringLiteral("第%1颗星").arg(slot + 1));
+    box->addItem(number + QStringLiteral("—"));
+    for (const char* grade : kGradeNames) box->addItem(number + QString::fromUtf8(grade));
+    slots_[slot] = box;
+    grid->addWidget(box, static_cast<int>(slot) / kSlotsPerRow, static_cast<int>(slot) % kSlotsPerRow);
+  }
+  return grid;
+}
+
+void CAdvisorDlg::DescribeWeapon() {
+  std::vector<std::optional<StarGrade>> picked;
+  for (const QComboBox* box : slots_) {
+    const int index = box->currentIndex();  // 0: no star, then Iron to Gold
+    picked.push_back(index > 0 ? std::optional(static_cast<StarGrade>(index - 1)) : std::nullopt);
+  }
+  const std::optional<std::string> wrong = advisor_.DescribeWeapon(luck_->text().toStdString(), picked);
+  descriptionError_->setText(wrong ? Text(*wrong) : QString());
+  descriptionError_->setVisible(wrong.has_value());
+  Refresh();
+}
+
+void CAdvisorDlg::FollowGame() {
+  advisor_.FollowGame();
+  descriptionError_->setVisible(false);
+  Refresh();
 }
 
 QWidget* CAdvisorDlg::BuildOddsBox() {
@@ -152,8 +255,9 @@ QWidget* CAdvisorDlg::BuildAdviceBox() {
   column->addWidget(saving_);
   column->addWidget(BuildMovesTable(box));
   column->addWidget(warning_);
-  column->addWidget(BuildBudgetRow(box));
+  // The button acts on the advice above it; the risk and its picture follow.
   column->addWidget(tick_);
+  column->addWidget(BuildBudgetRow(box));
   return box;
 }
 
@@ -177,11 +281,16 @@ QWidget* CAdvisorDlg::BuildBudgetRow(QWidget* parent) {
   auto* budgetRow = new QHBoxLayout;
   budgetRow->addWidget(new QLabel(QStringLiteral("还能花："), rows));
   budgetRow->addWidget(budget_, 1);
+  chartCaption_ = NamedLabel(rows, QStringLiteral("advisor_risk_caption"));
+  chartCaption_->setText(QString::fromUtf8(kRiskPictureCaption));
+  chart_ = new RiskChart(rows);
   auto* column = new QVBoxLayout(rows);
   column->setContentsMargins(0, kTableGap, 0, 0);
   column->addWidget(stillToPay_);
   column->addLayout(budgetRow);
   column->addWidget(withinBudget_);
+  column->addWidget(chartCaption_);
+  column->addWidget(chart_);
   return rows;
 }
 
@@ -260,6 +369,8 @@ void CAdvisorDlg::ShowRisk(const AdvisorPanel& panel) {
   stillToPay_->setVisible(!panel.stillToPay.empty());
   withinBudget_->setText(Text(panel.withinBudget));
   withinBudget_->setVisible(!panel.withinBudget.empty());
+  chart_->SetPicture(panel.picture);
+  chartCaption_->setVisible(panel.picture.has_value());
 }
 
 void CAdvisorDlg::TickAdvisedStars() {

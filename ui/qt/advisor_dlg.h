@@ -17,10 +17,14 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QLayout;
 class QProgressBar;
+class QRadioButton;
 class QPushButton;
 
 namespace korvane {
+
+class RiskChart;
 
 inline constexpr const char* kAdvisorTitle = "策略";
 
@@ -31,9 +35,10 @@ class CAdvisorDlg final : public QDialog {
   // `dialog` must outlive the advisor; `parent` is the dialog's window, so
   // the advisor takes input while that runs modally, and its height is the
   // advisor's own. Starts hidden; the goal's plan is solved while it is
-  // shown. `solve` and `start` are the solver's seams (see PlanSolver).
+  // shown. `solve` and `start` are the solver's seams (see PlanSolver); by
+  // default plans are read from and kept in the user's cache folder.
   CAdvisorDlg(AdvisedDialog& dialog, QWidget& parent,
-              PlanSolver::SolveFunction solve = lab::Optimise,
+              PlanSolver::SolveFunction solve = PlanSolver::SolveOrLoad,
               PlanSolver::ThreadStart start = PlanSolver::StartThread);
   // Hides the window first, so it never hangs on screen while the solve
   // winds down.
@@ -64,6 +69,15 @@ class CAdvisorDlg final : public QDialog {
 
   QWidget* BuildContent();
   QWidget* BuildGoalBox();
+  // Whose weapon is advised: the game's, or one the player describes.
+  QLayout* BuildWeaponChoice(QWidget* parent);
+  QWidget* BuildDescription(QWidget* parent);
+  // The eight star slots' grade choosers, four to a row.
+  QLayout* BuildSlots(QWidget* parent);
+  // Advises the weapon the description's fields give, or says what is wrong.
+  void DescribeWeapon();
+  // Advises the game's weapon again.
+  void FollowGame();
   QWidget* BuildOddsBox();
   QWidget* BuildAdviceBox();
   QWidget* BuildMovesTable(QWidget* parent);
@@ -76,6 +90,11 @@ class CAdvisorDlg final : public QDialog {
 
   AdvisedDialog& dialog_;
   QComboBox* goals_ = nullptr;
+  QRadioButton* ownWeapon_ = nullptr;
+  QWidget* description_ = nullptr;
+  QLineEdit* luck_ = nullptr;
+  std::array<QComboBox*, kMaxStars> slots_{};
+  QLabel* descriptionError_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* situation_ = nullptr;
@@ -89,6 +108,8 @@ class CAdvisorDlg final : public QDialog {
   QLineEdit* budget_ = nullptr;
   QLabel* stillToPay_ = nullptr;
   QLabel* withinBudget_ = nullptr;
+  QLabel* chartCaption_ = nullptr;
+  RiskChart* chart_ = nullptr;
   QPushButton* tick_ = nullptr;
   std::atomic<bool> refreshPosted_ = false;
   Advisor advisor_;  // declared last, so its solving thread ends first

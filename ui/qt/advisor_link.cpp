@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 #include "ui/qt/advisor_placement.h"
@@ -19,6 +20,14 @@ QMargins FrameMargins(const QWidget& window) {
 }
 
 }  // namespace
+
+QRect ButtonsOnScreen(const QWidget& dialog) {
+  QRect all;
+  for (const QPushButton* button : dialog.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+    all |= QRect(dialog.mapToGlobal(button->pos()), button->size());
+  }
+  return all;
+}
 
 AdvisorLink::AdvisorLink(CKorvaneDlg& dialog, PlanSolver::SolveFunction solve,
                          PlanSolver::ThreadStart start)
@@ -53,7 +62,8 @@ void AdvisorLink::ShowAdvisor() {
   if (placed_) {
     frame = KeepOnScreen(screen, QRect(advisor.frameGeometry().topLeft(), frameSize));
   } else {
-    const AdvisorPlacement placement = PlaceAdvisor(screen, dialog_.frameGeometry(), frameSize);
+    const AdvisorPlacement placement =
+        PlaceAdvisor(screen, dialog_.frameGeometry(), frameSize, ButtonsOnScreen(dialog_));
     if (placement.dialog != dialog_.frameGeometry()) dialog_.move(placement.dialog.topLeft());
     frame = placement.advisor;
   }

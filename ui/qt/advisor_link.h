@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include "ui/qt/advisor_dlg.h"
@@ -14,13 +15,19 @@
 
 namespace korvane {
 
+// Where every push button of `dialog` lies, in global pixels: what the
+// advisor must leave in sight.
+QRect ButtonsOnScreen(const QWidget& dialog);
+
 class AdvisorLink final : public QObject {
   Q_OBJECT
 
  public:
   // `dialog` must outlive the link. `solve` and `start` are the advisor's
-  // solver seams (see PlanSolver).
-  explicit AdvisorLink(CKorvaneDlg& dialog, PlanSolver::SolveFunction solve = lab::Optimise,
+  // solver seams (see PlanSolver): by default a goal's plan is read from the
+  // user's cache folder, or solved and kept there, as korvane-sim advise does.
+  explicit AdvisorLink(CKorvaneDlg& dialog,
+                       PlanSolver::SolveFunction solve = PlanSolver::SolveOrLoad,
                        PlanSolver::ThreadStart start = PlanSolver::StartThread);
   // Hides the advisor and lets the window system see it gone before its
   // solve is wound down and the window destroyed.

@@ -22,10 +22,33 @@ int ShiftToFit(bool right, int dialogX, int dialogWidth, int width, int screenX,
   return std::max(0, screenX + width + kAdvisorGap - dialogX);
 }
 
+// How far the dialog must move for `buttons` to lie wholly across the
+// screen's width: 0 where they do.
+int ShiftOntoScreen(const QRect& screen, const QRect& buttons) {
+  const int screenEnd = screen.x() + screen.width();
+  if (buttons.x() + buttons.width() > screenEnd) return screenEnd - buttons.x() - buttons.width();
+  return std::max(0, screen.x() - buttons.x());
+}
+
+// Over the dialog, beside its buttons on the side with more room, so that
+// every button stays in sight.
+QRect ClearOfButtons(const QRect& screen, const QRect& dialog, const QSize& advisorFrame,
+                     const QRect& buttons) {
+  const int screenEnd = screen.x() + screen.width();
+  const int leftEnd = buttons.x() - kAdvisorGap;                    // one past the last pixel
+  const int rightStart = buttons.x() + buttons.width() + kAdvisorGap;
+  const int leftRoom = leftEnd - screen.x(), rightRoom = screenEnd - rightStart;
+  const bool onLeft = leftRoom >= rightRoom;
+  const int room = std::max(onLeft ? leftRoom : rightRoom, kAdvisorLeastWidth);
+  const int width = std::min(advisorFrame.width(), room);
+  const int x = onLeft ? std::max(screen.x(), std::min(dialog.x(), leftEnd - width)) : rightStart;
+  return KeepOnScreen(screen, QRect(x, dialog.y(), width, advisorFrame.height()));
+}
+
 }  // namespace
 
 AdvisorPlacement PlaceAdvisor(const QRect& screen, const QRect& dialogFrame,
-                              const QSize& advisorFrame) {
+                              const QSize& advisorFrame, const QRect& buttons) {
   const int width = std::min(advisorFrame.width(), screen.width());
   const int screenEnd = screen.x() + screen.width();
   const int right =
@@ -34,13 +57,17 @@ AdvisorPlacement PlaceAdvisor(const QRect& screen, const QRect& dialogFrame,
       ShiftToFit(false, dialogFrame.x(), dialogFrame.width(), width, screen.x(), screenEnd);
   const bool bothFit = dialogFrame.width() + kAdvisorGap + width <= screen.width();
   QRect dialog = dialogFrame;
-  int x = dialogFrame.x() + dialogFrame.width() - width;  // over the dialog's right part
+  int x = 0;
   if (right == 0 || (bothFit && left != 0 && -right <= left)) {
     dialog.translate(right, 0);
     x = dialog.x() + dialog.width() + kAdvisorGap;
   } else if (left == 0 || bothFit) {
     dialog.translate(left, 0);
     x = dialog.x() - kAdvisorGap - width;
+  } else {
+    const int shift = ShiftOntoScreen(screen, buttons);
+    dialog.translate(shift, 0);
+    return {dialog, ClearOfButtons(screen, dialog, advisorFrame, buttons.translated(shift, 0))};
   }
   return {dialog, KeepOnScreen(screen, QRect(QPoint(x, dialogFrame.y()), advisorFrame))};
 }

@@ -53,4 +53,9 @@ inline constexpr const char* kDialogCaption = "强化模拟器";
 inline constexpr const char* kAboutMenuText = "关于 Korvane(&A)...";
 inline constexpr const char* kAdvisorMenuText = "策略(&S)...";
 
+// The advisor's own button, added to the template: in the free space above
+// ROLL武器, centred on its column, so no control of the template moves.
+inline constexpr const char* kAdvisorButtonText = "策略 (F2)";
+inline constexpr QRect kAdvisorButtonRect{656, 28, 110, 30};
+
 }  // namespace korvane

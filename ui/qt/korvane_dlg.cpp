@@ -103,6 +103,13 @@ void CKorvaneDlg::SetUpAdvisorAction() {
   advisorAction_.setObjectName(QStringLiteral("advisor_action"));
   advisorAction_.setShortcut(QKeySequence(Qt::Key_F2));
   addAction(&advisorAction_);
+  auto* button = new QPushButton(QString::fromUtf8(kAdvisorButtonText), this);
+  button->setObjectName(QStringLiteral("advisor_button"));
+  button->setGeometry(kAdvisorButtonRect);
+  // F2 is its key: Tab and Enter keep to the template's controls.
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setAutoDefault(false);
+  connect(button, &QPushButton::clicked, &advisorAction_, &QAction::trigger);
 }
 
 void CKorvaneDlg::ClickStarBox(int box) {

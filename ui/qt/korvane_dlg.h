@@ -5,7 +5,8 @@
 // command handlers, which decide what changes; the dialog only wires widgets
 // to them. The About box is offered on the context menu and on F1, since the
 // window menu belongs to the window manager; the advisor window on the
-// context menu and on F2, whose action the application connects.
+// context menu, on F2 and on its own button, whose action the application
+// connects.
 
 #include <QAction>
 #include <QDialog>
@@ -41,7 +42,8 @@ class CKorvaneDlg final : public QDialog, public AdvisedDialog {
   const QtDialogView& View() const override { return view_; }
   void ClickStarBox(int box) override;
   QAction& AboutAction() { return aboutAction_; }
-  // On F2 and the context menu; triggering it does nothing until connected.
+  // On F2, the context menu and the 策略 button; triggering it does nothing
+  // until connected.
   QAction& AdvisorAction() { return advisorAction_; }
 
   void ShowAbout();

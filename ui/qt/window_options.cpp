@@ -92,7 +92,9 @@ QString WindowHelpText() {
   QString text = QStringLiteral(
       "Usage: korvane [OPTION]...\n"
       "Opens the weapon star-enhancement simulator's window \"强化模拟器\".\n"
-      "F1 or a right-click shows the About box; F2 opens the advisor \"策略\".\n\n"
+      "F1 or a right-click shows the About box; F2 opens the advisor \"策略\", which\n"
+      "reads each goal's best play from $XDG_CACHE_HOME/korvane (else ~/.cache/korvane)\n"
+      "and keeps there what it solves, as korvane-sim advise does.\n\n"
       "Options:\n");
   for (const OptionText& option : kOptions) {
     QString names;

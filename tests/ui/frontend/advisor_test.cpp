@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "lab/described_weapon.h"
 #include "report/money_text.h"
 #include "tests/support/goals.h"
 #include "tests/support/held_weapon.h"
@@ -387,6 +388,27 @@ TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   EXPECT_LT(advisor.Risk().WorkStarted(), 4) << "fewer carries than budgets read";
 }
 
+// The picture is drawn from the very distribution the lines are read from:
+// every point is the lab's chance within its money, and the budget is marked.
+TEST_F(AdvisorTest, ThePictureIsReadOffTheSameDistributionAsTheLines) {
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  advisor.SetBudgetText("2000万");
+  advisor.Follow(handlers);
+  EXPECT_FALSE(advisor.Panel(handlers, view).picture.has_value()) << "before the roll";
+  ASSERT_TRUE(handlers.OnRoll());
+  ASSERT_TRUE(handlers.OnEnhance());
+  advisor.Follow(handlers);
+  const AdvisorPanel panel = SettledPanel(advisor);
+  ASSERT_TRUE(panel.picture.has_value());
+  const lab::PaidDistribution full = MoneyFromHere();
+  ASSERT_GE(panel.picture->curve.size(), 2u);
+  for (const auto& [money, chance] : panel.picture->curve) EXPECT_DOUBLE_EQ(chance, full.Within(money));
+  EXPECT_GE(panel.picture->curve.back().second, kNineTenthsChance) << "as far as the lines read";
+  EXPECT_EQ(panel.picture->budget, 20'000'000.0);
+  EXPECT_EQ(panel.stillToPay, StillToPayFromHere());
+}
+
 TEST_F(AdvisorTest, ABudgetThatDoesNotReadSaysSoAndAsksNothing) {
   Advisor advisor({}, CopyOfPlan());
   OpenAndSolve(advisor);
@@ -452,6 +474,160 @@ TEST_F(AdvisorTest, AClosedAdvisorWorksNothingOutUntilOpenedAgain) {
   advisor.Follow(handlers);
   EXPECT_EQ(advisor.Risk().WorkStarted(), 1);
   EXPECT_EQ(SettledPanel(advisor).stillToPay, StillToPayFromHere());
+}
+
+// The held stars' grades of a played weapon, in slot order, as the player
+// would pick them.
+std::vector<std::optional<StarGrade>> GradesOf(const WeaponState& weapon) {
+  std::vector<std::optional<StarGrade>> slots;
+  for (int slot = 0; slot < weapon.starLevel; ++slot) slots.push_back(weapon.stars[slot].grade);
+  return slots;
+}
+
+// The kept stars' grades, lowest slot first: what a revert keeps, whichever
+// slots of a grade class hold them.
+std::vector<StarGrade> KeptGrades(const WeaponState& weapon, const std::optional<KeptSet>& keep) {
+  std::vector<StarGrade> kept;
+  for (int slot = 0; keep && slot < weapon.starLevel; ++slot) {
+    if (keep->test(static_cast<std::size_t>(slot))) kept.push_back(weapon.stars[slot].grade);
+  }
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
+
+// A weapon the player describes by its luck and grades is advised exactly as
+// the played weapon with the same luck and grades: at every point of a game
+// followed as advised, every figure, line and the picture are the same.
+TEST_F(AdvisorTest, ADescribedWeaponIsAdvisedAsThePlayedOneWithTheSameLuckAndGrades) {
+  Advisor played({}, CopyOfPlan());
+  Advisor described({}, CopyOfPlan());
+  for (Advisor* advisor : {&played, &described}) {
+    OpenAndSolve(*advisor);
+    advisor->SetBudgetText("300万");
+  }
+  ASSERT_TRUE(handlers.OnRoll());
+  for (int command = 0; command < 12; ++command) {
+    SCOPED_TRACE(command);
+    const WeaponState& weapon = handlers.Weapon();
+    ASSERT_EQ(described.DescribeWeapon(std::to_string(weapon.luck), GradesOf(weapon)), std::nullopt);
+    played.Follow(handlers);
+    described.Follow(handlers);
+    const AdvisorPanel a = SettledPanel(played);
+    const AdvisorPanel b = SettledPanel(described);
+    EXPECT_FALSE(a.describedWeapon);
+    EXPECT_TRUE(b.describedWeapon);
+    EXPECT_EQ(b.odds.situation, a.odds.situation);
+    EXPECT_EQ(b.odds.percent, a.odds.percent);
+    EXPECT_EQ(b.goalCost, a.goalCost);
+    EXPECT_EQ(b.advice.expected, a.advice.expected);
+    EXPECT_EQ(b.advice.saving.empty(), a.advice.saving.empty());
+    EXPECT_EQ(b.advice.warning, a.advice.warning);
+    ASSERT_EQ(b.advice.moves.size(), a.advice.moves.size());
+    for (std::size_t i = 0; i < a.advice.moves.size(); ++i) {
+      EXPECT_EQ(b.advice.moves[i].money, a.advice.moves[i].money);
+      EXPECT_EQ(b.advice.moves[i].attempts, a.advice.moves[i].attempts);
+      EXPECT_EQ(b.advice.moves[i].best, a.advice.moves[i].best);
+    }
+    EXPECT_EQ(b.advice.keep.has_value(), a.advice.keep.has_value());
+    if (!a.advice.keep) {
+      EXPECT_EQ(b.advice.advice, a.advice.advice);
+    }
+    std::vector<StarGrade> grades;
+    for (const auto& grade : GradesOf(weapon)) grades.push_back(*grade);
+    const WeaponState own = lab::DescribedWeapon(weapon.luck, grades);
+    EXPECT_EQ(KeptGrades(own, b.advice.keep), KeptGrades(weapon, a.advice.keep));
+    EXPECT_EQ(b.stillToPay, a.stillToPay);
+    EXPECT_EQ(b.withinBudget, a.withinBudget);
+    ASSERT_EQ(b.picture.has_value(), a.picture.has_value());
+    if (a.picture) {
+      EXPECT_EQ(b.picture->curve, a.picture->curve);
+    }
+    EXPECT_TRUE(b.boxClicks.empty()) << "the dialog's boxes are the game's weapon's";
+    if (a.advice.advice == kGoalReachedText) break;
+    FollowAdvice(a);
+  }
+}
+
+struct DescriptionCase {
+  const char* name;
+  const char* luck;
+  std::vector<std::optional<StarGrade>> slots;
+  std::string message;  // empty: taken
+};
+
+// Bad input says what is wrong and changes nothing: the advisor goes on
+// advising what it advised before.
+TEST_F(AdvisorTest, ADescriptionThatIsWrongSaysSoAndChangesNothing) {
+  const std::string badLuck = BadLuckText();
+  const std::vector<DescriptionCase> cases{
+      {"taken", "300", {G::Gold, G::Iron, G::Silver}, ""},
+      {"spaces_around", " 0 ", {}, ""},
+      {"highest_luck", "1959", {G::Gold}, ""},
+      {"luck_past_the_model", "1960", {G::Gold}, badLuck},
+      {"negative_luck", "-1", {}, badLuck},
+      {"not_a_number", "很多", {}, badLuck},
+      {"decimal", "3.5", {}, badLuck},
+      {"empty", "", {}, badLuck},
+      {"star_after_a_gap", "300", {G::Gold, std::nullopt, G::Silver}, kStarGapText},
+  };
+  Advisor advisor({}, CopyOfPlan());
+  OpenAndSolve(advisor);
+  ASSERT_TRUE(handlers.OnRoll());
+  for (const DescriptionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    advisor.FollowGame();
+    const AdvisorPanel before = advisor.Panel(handlers, view);
+    const std::optional<std::string> message = advisor.DescribeWeapon(c.luck, c.slots);
+    EXPECT_EQ(message.value_or(""), c.message);
+    EXPECT_EQ(advisor.FollowsGame(), !c.message.empty());
+    if (!c.message.empty()) {
+      EXPECT_EQ(advisor.Panel(handlers, view).odds.situation, before.odds.situation);
+    }
+  }
+  // Back to the game's weapon.
+  ASSERT_EQ(advisor.DescribeWeapon("1500", {G::Gold, G::Gold}), std::nullopt);
+  EXPECT_EQ(advisor.Panel(handlers, view).odds.situation,
+            NextStarOdds(Holding(1500, {G::Gold, G::Gold})).situation);
+  advisor.FollowGame();
+  EXPECT_EQ(advisor.Panel(handlers, view).odds.situation, NextStarOdds(handlers.Weapon()).situation);
+}
+
+// Gold:7 is out of reach from a fresh weapon (about 10^12 两 expected): its
+// still-to-pay lines are not worked out, but a typed budget is answered, as
+// the lab's carry from that very weapon gives it, never left blank.
+TEST_F(AdvisorTest, OutOfReachTheBudgetsLineStillAnswers) {
+  const Goal gold7{Goal::Kind::GoldStars, 7};
+  static const lab::OptimalPlan plan = lab::Optimise(gold7);
+  Advisor advisor({}, [](const Goal&, const lab::OptimiseProgress&) { return plan; });
+  advisor.ChooseGoal(gold7);
+  advisor.Open();
+  advisor.Solver().WaitWhileSolving();
+  ASSERT_TRUE(handlers.OnRoll());
+  ASSERT_TRUE(lab::OutOfReach(plan.Advise(handlers.Weapon()).expected));
+  advisor.Follow(handlers);
+  EXPECT_EQ(advisor.Panel(handlers, view).withinBudget, "") << "no budget, nothing asked";
+  EXPECT_EQ(advisor.Risk().WorkStarted(), 0);
+
+  constexpr std::int64_t kBudget = 5'000'000;
+  advisor.SetBudgetText("500万");
+  advisor.Follow(handlers);
+  const AdvisorPanel panel = SettledPanel(advisor);
+  lab::CarryUntil until;
+  until.mostWork = lab::kWhileDecidingWork;
+  until.needed = lab::Needed{0, static_cast<double>(kBudget)};
+  const WeaponState& weapon = handlers.Weapon();
+  const lab::PaidDistribution oracle = lab::MoneyDistributionFrom(
+      gold7, plan.BestPolicy(), until, weapon.luck, lab::HeldGrades(weapon));
+  EXPECT_EQ(panel.withinBudget, OutOfReachBudgetText(oracle, kBudget));
+  EXPECT_TRUE(panel.withinBudget.starts_with("在这个预算内达成目标的概率：")) << panel.withinBudget;
+  EXPECT_EQ(panel.stillToPay, "");
+  EXPECT_FALSE(panel.advice.warning.empty());
+  ASSERT_TRUE(panel.picture.has_value()) << "drawn as far as the budget's carry";
+  EXPECT_EQ(panel.picture->budget, static_cast<double>(kBudget));
+  EXPECT_DOUBLE_EQ(panel.picture->curve.back().second, oracle.Within(panel.picture->curve.back().first));
+
+  advisor.SetBudgetText("500万两两");
+  EXPECT_EQ(advisor.Panel(handlers, view).withinBudget, kBadBudgetText);
 }
 
 // Worked out a whole percent at a time: the window is told each time, the

@@ -168,6 +168,30 @@ TEST(WithinBudgetTextTest, ExactOrAtLeastWhatWasWorkedOut) {
   }
 }
 
+// Out of reach, the budget's chance is mostly tiny: it still answers, with
+// the figure two decimals would hide, or says how far it was worked out.
+TEST(OutOfReachBudgetTextTest, NearlyNoneWithItsFigureOrHowFarItWasWorkedOut) {
+  const std::vector<WithinBudgetCase> cases{
+      {"tiny", {0.000048, 0.5}, 0.499952, 5'000, "在这个预算内达成目标的概率：几乎为 0 %（约 0.0048 %）"},
+      {"tinier", {0.00000012, 0.5}, 0.49999988, 5'000,
+       "在这个预算内达成目标的概率：几乎为 0 %（约 0.000012 %）"},
+      {"below_six_decimals", {1e-12, 0.5}, 0.5 - 1e-12, 5'000,
+       "在这个预算内达成目标的概率：几乎为 0 %（不到 0.000001 %）"},
+      {"none_at_all", {0, 0.5}, 0.5, 5'000, "在这个预算内达成目标的概率：0.00 %"},
+      {"shown_as_usual", {0.25, 0.5}, 0.25, 5'000, "在这个预算内达成目标的概率：25.00 %"},
+      {"budget_beyond_the_carry", {0.00001, 0.00002}, 0.99997, 90'000,
+       "在这个预算内达成目标的概率：没算到这么远；花到1万两为止达成的概率几乎为 0 %（约 0.0030 %）"},
+      {"budget_beyond_the_carry_with_a_figure", {0.25, 0.5}, 0.25, 90'000,
+       "在这个预算内达成目标的概率：没算到这么远；花到1万两为止达成的概率75.00 %"},
+  };
+  for (const WithinBudgetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const lab::PaidDistribution money(10'000, c.byTick, static_cast<std::int64_t>(c.byTick.size()),
+                                      c.unresolved);
+    EXPECT_EQ(OutOfReachBudgetText(money, c.budget), c.text);
+  }
+}
+
 struct StillToPayCase {
   const char* name;
   std::vector<double> byTick;

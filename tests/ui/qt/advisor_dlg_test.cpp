@@ -14,9 +14,11 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -24,12 +26,14 @@
 #include <thread>
 #include <vector>
 
+#include "lab/plan_cache.h"
 #include "model/enhancement.h"
 #include "tests/support/scratch_cache_home.h"
 #include "ui/qt/advisor_link.h"
 #include "ui/qt/advisor_placement.h"
 #include "ui/qt/dialog_template.h"
 #include "ui/qt/korvane_dlg.h"
+#include "ui/qt/risk_chart.h"
 #include "tests/support/goals.h"
 
 namespace korvane {
@@ -137,6 +141,7 @@ TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogInUse) {
   dialog->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
   const QRect dialogBefore = dialog->frameGeometry();
+  const QRect buttonsBefore = ButtonsOnScreen(*dialog);
   QTest::keyClick(dialog.get(), Qt::Key_F2);
   EXPECT_TRUE(Advisor().isVisible());
   EXPECT_EQ(Advisor().windowTitle(), QStringLiteral("策略"));
@@ -146,11 +151,32 @@ TEST_F(AdvisorDlgTest, F2OpensTheAdvisorBesideTheDialogLeavingTheDialogInUse) {
   const QRect screen = dialog->screen()->availableGeometry();
   EXPECT_TRUE(screen.contains(Advisor().frameGeometry())) << "wholly on screen";
   const AdvisorPlacement placement =
-      PlaceAdvisor(screen, dialogBefore, Advisor().frameGeometry().size());
+      PlaceAdvisor(screen, dialogBefore, Advisor().frameGeometry().size(), buttonsBefore);
   EXPECT_EQ(Advisor().frameGeometry(), placement.advisor);
   EXPECT_EQ(dialog->frameGeometry(), placement.dialog);
+  // Whatever the screen (the offscreen one is 800 x 600), every button of
+  // the dialog stays in sight and takes clicks.
+  for (QPushButton* button : dialog->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(button->text().toStdString());
+    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_FALSE(Advisor().frameGeometry().intersects(onScreen));
+    EXPECT_EQ(QApplication::widgetAt(onScreen.center()), button);
+  }
   EXPECT_EQ(dialog->size(), QSize(849, 671));
   EXPECT_TRUE(dialog->findChild<QPushButton*>(ControlName(kRollId))->isEnabled());
+  WaitForThePlan();
+}
+
+TEST_F(AdvisorDlgTest, TheDialogsAdvisorButtonOpensItAsF2Does) {
+  Advisor().ChooseGoal(kSilver1);
+  auto* button = dialog->findChild<QPushButton*>(QStringLiteral("advisor_button"));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(Advisor().isVisible());
+  EXPECT_FALSE(Advisor().frameGeometry().intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+  Advisor().close();
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(Advisor().isVisible()) << "again after closing it";
   WaitForThePlan();
 }
 
@@ -275,6 +301,28 @@ TEST_F(AdvisorDlgTest, TheChooserSwitchesGoalsAndKeepsSolvedPlans) {
   EXPECT_EQ(Advisor().Logic().Solver().SolvesStarted(), 2);
 }
 
+// The window keeps what it solves where korvane-sim advise does (here the
+// program's scratch cache home), and a later advisor reads it instead of
+// solving: no round of a solve is ever reported then.
+TEST_F(AdvisorDlgTest, KeepsASolvedPlanInTheCacheFolderAndALaterRunReadsIt) {
+  const std::filesystem::path kept = lab::PlanFile(lab::DefaultPlanCacheFolder(), kSilver1);
+  ASSERT_TRUE(kept.string().starts_with(std::filesystem::temp_directory_path().string()))
+      << "never the real user cache: " << kept;
+  std::filesystem::remove(kept);
+  OpenWith(kSilver1);
+  WaitForThePlan();
+  EXPECT_GT(Advisor().Logic().Solver().Current().round, 0) << "solved";
+  EXPECT_TRUE(std::filesystem::exists(kept));
+  const QString cost = Shown("advisor_status");
+
+  link = std::make_unique<AdvisorLink>(*dialog);  // as the next run starts
+  OpenWith(kSilver1);
+  WaitForThePlan();
+  EXPECT_EQ(Advisor().Logic().Solver().Current().round, 0) << "read, not solved";
+  EXPECT_EQ(Shown("advisor_status"), cost);
+  EXPECT_TRUE(Shown("advisor_note").contains(QString::fromStdString(kept.parent_path().string())));
+}
+
 // Typing a budget: what is still to pay and the chance within it follow the
 // weapon, worked out in the background; a budget that does not read says so.
 TEST_F(AdvisorDlgTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
@@ -298,12 +346,62 @@ TEST_F(AdvisorDlgTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   EXPECT_EQ(Shown("advisor_within_budget").toStdString(), panel.withinBudget);
   EXPECT_TRUE(Shown("advisor_within_budget").startsWith(QStringLiteral("在这个预算内达成目标的概率：")));
   EXPECT_TRUE(Part("advisor_within_budget")->isVisible());
+  // The picture: the panel's own, painted with its curve.
+  auto* chart = Part<RiskChart>("advisor_risk_chart");
+  ASSERT_TRUE(panel.picture.has_value());
+  EXPECT_TRUE(chart->isVisible());
+  ASSERT_TRUE(chart->Picture().has_value());
+  EXPECT_EQ(chart->Picture()->curve, panel.picture->curve);
+  EXPECT_EQ(chart->Picture()->budget, panel.picture->budget);
+  const QImage painted = chart->grab().toImage();
+  int curvePixels = 0;
+  for (int y = 0; y < painted.height(); ++y) {
+    for (int x = 0; x < painted.width(); ++x) curvePixels += painted.pixelColor(x, y) == kCurveColour;
+  }
+  EXPECT_GT(curvePixels, chart->width() / 4) << "the curve is painted across";
 
   budget->insert(QStringLiteral("万"));
   EXPECT_EQ(Shown("advisor_within_budget"), QString::fromUtf8(kBadBudgetText));
   budget->clear();
   EXPECT_FALSE(Part("advisor_within_budget")->isVisible());
   EXPECT_TRUE(Part("advisor_still_to_pay")->isVisible());
+}
+
+// Describing one's own weapon in the window: its luck and stars by grade,
+// advised as the platform-free advisor says; a luck the model does not allow
+// is refused in words, and the game's weapon can be followed again.
+TEST_F(AdvisorDlgTest, AdvisesAWeaponThePlayerDescribesAndFollowsTheGameAgain) {
+  OpenWith(kSilver2);
+  WaitForThePlan();
+  Click(kRollId);
+  const QString gameSituation = Shown("advisor_situation");
+  EXPECT_FALSE(Part<QWidget>("advisor_description")->isVisible());
+  Part<QRadioButton>("advisor_own_weapon")->click();
+  ASSERT_TRUE(Part<QWidget>("advisor_description")->isVisible());
+
+  Part<QLineEdit>("advisor_luck")->setText(QStringLiteral("5000"));
+  Part<QPushButton>("advisor_describe")->click();
+  EXPECT_TRUE(Part("advisor_description_error")->isVisible());
+  EXPECT_EQ(Shown("advisor_description_error").toStdString(), BadLuckText());
+  EXPECT_TRUE(Advisor().Logic().FollowsGame()) << "nothing changed";
+  EXPECT_EQ(Shown("advisor_situation"), gameSituation);
+
+  Part<QLineEdit>("advisor_luck")->setText(QStringLiteral("300"));
+  Part<QComboBox>("advisor_slot_0")->setCurrentIndex(4);  // Gold
+  Part<QComboBox>("advisor_slot_1")->setCurrentIndex(3);  // Silver
+  Part<QComboBox>("advisor_slot_2")->setCurrentIndex(1);  // Iron
+  QTest::keyClick(Part<QLineEdit>("advisor_luck"), Qt::Key_Return);
+  EXPECT_FALSE(Part("advisor_description_error")->isVisible());
+  EXPECT_FALSE(Advisor().Logic().FollowsGame());
+  EXPECT_EQ(Shown("advisor_situation"), QStringLiteral("幸运 300，已有 1 颗金星"));
+  ExpectShowingThePanel();
+  EXPECT_TRUE(Expected().describedWeapon);
+  EXPECT_FALSE(Part<QPushButton>("advisor_tick")->isEnabled()) << "the dialog's boxes are another weapon's";
+
+  Part<QRadioButton>("advisor_game_weapon")->click();
+  EXPECT_TRUE(Advisor().Logic().FollowsGame());
+  EXPECT_FALSE(Part<QWidget>("advisor_description")->isVisible());
+  EXPECT_EQ(Shown("advisor_situation"), gameSituation);
 }
 
 // A solve that reports until it is told to stop, as the lab's does.

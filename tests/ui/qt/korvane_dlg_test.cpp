@@ -130,6 +130,30 @@ TEST_F(KorvaneDlgTest, BuildsEveryControlOfTheTemplate) {
   }
 }
 
+// The template's controls as designed, in pixels: the advisor's button is
+// added beside them and none of them moves or changes size.
+TEST_F(KorvaneDlgTest, TheAdvisorButtonLeavesEveryTemplateControlWhereItWas) {
+  const std::vector<std::pair<int, QRect>> designed{
+      {kRollId, QRect(644, 71, 133, 72)},       {kEnhanceId, QRect(644, 148, 133, 68)},
+      {kRevertId, QRect(644, 221, 133, 66)},    {0, QRect(618, 347, 203, 107)},
+      {kMoneyBoxId, QRect(641, 386, 162, 43)},  {kStatisticsId, QRect(655, 525, 129, 56)},
+  };
+  const auto* advisor = dialog->findChild<QPushButton*>(QStringLiteral("advisor_button"));
+  ASSERT_NE(advisor, nullptr);
+  EXPECT_EQ(advisor->text(), QStringLiteral("策略 (F2)"));
+  EXPECT_TRUE(advisor->isVisible());
+  EXPECT_TRUE(advisor->isEnabled()) << "before a roll too";
+  EXPECT_TRUE(ClientRect().contains(advisor->geometry()));
+  for (const auto& [id, rect] : designed) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(dialog->findChild<QWidget*>(ControlName(id))->geometry(), rect);
+    EXPECT_FALSE(advisor->geometry().intersects(rect));
+  }
+  // Right of both pictures, clear of the star boxes.
+  EXPECT_GE(advisor->geometry().left(), 330 + ClientRect().width() / 3);
+  EXPECT_EQ(advisor->focusPolicy(), Qt::NoFocus) << "Tab keeps to the template";
+}
+
 TEST_F(KorvaneDlgTest, EachRollLeavesExactlyEightNewHiddenUntickedBoxes) {
   for (int roll = 0; roll < 2; ++roll) {
     Click(kRollId);
