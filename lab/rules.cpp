@@ -11,7 +11,8 @@ GradeMix KeptBy(const KeepCaps& caps, const GradeMix& held) {
   GradeMix kept;
   kept.gold = std::min({held.gold, std::max(caps.gold, 0), kMaxKeptStars});
   kept.silver = std::min({held.silver, std::max(caps.silver, 0), kMaxKeptStars - kept.gold});
-  kept.other = std::min({held.other, std::max(caps.other, 0), kMaxKeptStars - kept.SilverOrBetter()});
+  kept.other =
+      std::min({held.other, std::max(caps.other, 0), kMaxKeptStars - kept.SilverOrBetter()});
   return kept;
 }
 
@@ -47,7 +48,8 @@ Policy PolicyOfRules(const RuleList& list) {
   Policy policy;
   for (int mix = 0; mix < kMixCount; ++mix) {
     const GradeMix& held = MixOfIndex(mix);
-    for (int luck = 0; luck < kLuckLimit; ++luck) policy.Set(luck, held, DecideByRules(list, luck, held));
+    for (int luck = 0; luck < kLuckLimit; ++luck)
+      policy.Set(luck, held, DecideByRules(list, luck, held));
   }
   return policy;
 }

@@ -92,7 +92,8 @@ std::vector<double> SampleVisits(const DecisionProcess& process, const Policy& p
       ++made;
       std::int64_t draw = static_cast<std::int64_t>(draws() >> kDrawShift);
       std::size_t o = 0;
-      while (o + 1 < attempt.outcomes.size() && draw >= attempt.outcomes[o].pairs) draw -= attempt.outcomes[o++].pairs;
+      while (o + 1 < attempt.outcomes.size() && draw >= attempt.outcomes[o].pairs)
+        draw -= attempt.outcomes[o++].pairs;
       at = attempt.outcomes[o].next;
       if (process.Reached(at.mix)) break;
       visits[static_cast<std::size_t>(at.luck) * kMixCount + static_cast<std::size_t>(at.mix)] += 1;
@@ -113,8 +114,8 @@ struct Cell {
 };
 
 // What each action loses at (luck, held) against best play, before weighing.
-std::vector<double> LossesAt(const OptimalPlan& plan, const std::vector<RuleAction>& actions, int luck,
-                             const GradeMix& held) {
+std::vector<double> LossesAt(const OptimalPlan& plan, const std::vector<RuleAction>& actions,
+                             int luck, const GradeMix& held) {
   const Advice advice = plan.Advise(luck, held);
   const double onLoss = advice.goOn ? advice.goOn->money - advice.expected.money : 0;
   std::vector<double> loss(actions.size(), 0.0);
@@ -132,10 +133,12 @@ std::vector<Cell> Cells(const OptimalPlan& plan, const std::vector<RuleAction>& 
   std::map<std::pair<int, int>, Cell> cells;
   for (int luck = 0; luck < kLuckLimit; ++luck) {
     for (int mix = 0; mix < kMixCount; ++mix) {
-      const double w = visits[static_cast<std::size_t>(luck) * kMixCount + static_cast<std::size_t>(mix)];
+      const double w =
+          visits[static_cast<std::size_t>(luck) * kMixCount + static_cast<std::size_t>(mix)];
       if (w <= 0) continue;
       Cell& cell = cells[{mix, luck / kLuckStep}];
-      if (cell.loss.empty()) cell = {mix, luck / kLuckStep, std::vector<double>(actions.size(), 0.0)};
+      if (cell.loss.empty())
+        cell = {mix, luck / kLuckStep, std::vector<double>(actions.size(), 0.0)};
       const std::vector<double> loss = LossesAt(plan, actions, luck, MixOfIndex(mix));
       for (std::size_t a = 0; a < loss.size(); ++a) cell.loss[a] += w * loss[a];
     }
@@ -174,7 +177,8 @@ class Fitter {
   Fitter(const OptimalPlan& plan, const RulesFitOptions& options)
       : actions_(Actions()), conditions_(Conditions()) {
     const DecisionProcess process(plan.GoalSolved());
-    cells_ = Cells(plan, actions_, SampleVisits(process, plan.BestPolicy(), options.sampledAttempts, options.seed));
+    cells_ = Cells(plan, actions_,
+                   SampleVisits(process, plan.BestPolicy(), options.sampledAttempts, options.seed));
     list_.atEight = BestKeepAtEight();
     decider_.assign(cells_.size(), 0);
     for (std::size_t c = 0; c < cells_.size(); ++c) now_.push_back(DefaultLoss(cells_[c]));
@@ -219,7 +223,8 @@ KeepCaps Fitter::BestKeepAtEight() const {
 }
 
 std::size_t Fitter::ActionIndex(const RuleAction& action) const {
-  return static_cast<std::size_t>(std::find(actions_.begin(), actions_.end(), action) - actions_.begin());
+  return static_cast<std::size_t>(std::find(actions_.begin(), actions_.end(), action) -
+                                  actions_.begin());
 }
 
 double Fitter::DefaultLoss(const Cell& cell) const {
@@ -344,7 +349,8 @@ RulesFit FitRules(const OptimalPlan& plan, const RulesFitOptions& options) {
   while (static_cast<int>(fitter.List().rules.size()) < options.mostRules) {
     const std::vector<Candidate> candidates = fitter.Candidates(leastGain);
     bool added = false;
-    for (std::size_t i = 0; i < candidates.size() && i < static_cast<std::size_t>(kTriesPerRule) && !added; ++i) {
+    for (std::size_t i = 0;
+         i < candidates.size() && i < static_cast<std::size_t>(kTriesPerRule) && !added; ++i) {
       const std::optional<Cost> p = TryPrice(goal, fitter.With(candidates[i]));
       if (!p || p->money >= price.money * (1 - kExactlyLower)) continue;
       fitter.Add(candidates[i]);

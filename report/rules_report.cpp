@@ -13,8 +13,6 @@ using lab::CountRange;
 using lab::KeepCaps;
 using lab::kLuckLimit;
 
-
-
 // The words one language gives the parts of a rule.
 struct Words {
   const char* gold;
@@ -62,21 +60,24 @@ std::string KeepEn(const KeepCaps& caps) {
   if (caps.gold >= kMaxKeptStars && caps.silver >= kMaxKeptStars && caps.other >= kMaxKeptStars)
     return "revert keeping the best four stars";
   std::vector<std::string> parts;
-  for (const auto& [cap, what] : {std::pair{caps.gold, "Gold star"}, std::pair{caps.silver, "Silver star"},
-                                  std::pair{caps.other, "Iron or Copper star"}}) {
+  for (const auto& [cap, what] :
+       {std::pair{caps.gold, "Gold star"}, std::pair{caps.silver, "Silver star"},
+        std::pair{caps.other, "Iron or Copper star"}}) {
     if (std::string p = KeepPartEn(cap, what); !p.empty()) parts.push_back(std::move(p));
   }
   std::string text = "revert keeping " + parts.front();
-  for (std::size_t i = 1; i < parts.size(); ++i) text += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
-  if (caps.gold + caps.silver + caps.other > kMaxKeptStars) text += " (four at most, better grades first)";
+  for (std::size_t i = 1; i < parts.size(); ++i)
+    text += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  if (caps.gold + caps.silver + caps.other > kMaxKeptStars)
+    text += " (four at most, better grades first)";
   return text;
 }
 
 std::string LineEn(const std::string& when, const std::string& then) { return when + ": " + then; }
 
 std::string OtherwiseEn(const std::string& keep) {
-  return "otherwise: go on below " + std::to_string(kMaxStars) + " stars; at " + std::to_string(kMaxStars) +
-         " stars " + keep;
+  return "otherwise: go on below " + std::to_string(kMaxStars) + " stars; at " +
+         std::to_string(kMaxStars) + " stars " + keep;
 }
 
 std::string CountZh(const CountRange& r, const char* what) {
@@ -119,20 +120,31 @@ std::string KeepZh(const KeepCaps& caps) {
 std::string LineZh(const std::string& when, const std::string& then) { return when + "：" + then; }
 
 std::string OtherwiseZh(const std::string& keep) {
-  return "其余情况：不足 " + std::to_string(kMaxStars) + " 颗星时继续强化；满 " + std::to_string(kMaxStars) +
-         " 颗星时" + keep;
+  return "其余情况：不足 " + std::to_string(kMaxStars) + " 颗星时继续强化；满 " +
+         std::to_string(kMaxStars) + " 颗星时" + keep;
 }
 
-const Words kEnglish{"Gold star", "Silver star", "Iron or Copper star", "Silver-or-Gold star", "star",
-                     CountEn, LuckEn, KeepEn, " and ", "whatever is held", "go on", LineEn, OtherwiseEn};
-const Words kChinese{"金星", "银星", "铁星或铜星", "银星及以上", "星",
-                     CountZh, LuckZh, KeepZh, "，", "任何情况", "继续强化", LineZh, OtherwiseZh};
+const Words kEnglish{"Gold star",
+                     "Silver star",
+                     "Iron or Copper star",
+                     "Silver-or-Gold star",
+                     "star",
+                     CountEn,
+                     LuckEn,
+                     KeepEn,
+                     " and ",
+                     "whatever is held",
+                     "go on",
+                     LineEn,
+                     OtherwiseEn};
+const Words kChinese{"金星", "银星", "铁星或铜星", "银星及以上", "星",   CountZh,    LuckZh,
+                     KeepZh, "，",   "任何情况",   "继续强化",   LineZh, OtherwiseZh};
 
 std::string ConditionText(const lab::RuleCondition& c, const Words& w) {
   std::vector<std::string> parts;
-  for (const auto& [range, what] : {std::pair{c.gold, w.gold}, std::pair{c.silver, w.silver},
-                                    std::pair{c.other, w.other}, std::pair{c.silverOrGold, w.silverOrGold},
-                                    std::pair{c.stars, w.stars}}) {
+  for (const auto& [range, what] :
+       {std::pair{c.gold, w.gold}, std::pair{c.silver, w.silver}, std::pair{c.other, w.other},
+        std::pair{c.silverOrGold, w.silverOrGold}, std::pair{c.stars, w.stars}}) {
     if (!range.Open()) parts.push_back(w.count(range, what));
   }
   if (!c.AnyLuck()) parts.push_back(w.luck(c.luckFrom, c.luckBelow));
@@ -145,14 +157,17 @@ std::string ConditionText(const lab::RuleCondition& c, const Words& w) {
 std::vector<std::string> Texts(const lab::RuleList& list, const Words& w) {
   std::vector<std::string> lines;
   for (const lab::Rule& rule : list.rules)
-    lines.push_back(w.line(ConditionText(rule.when, w), rule.then.revert ? w.keep(rule.then.keep) : w.goOn));
+    lines.push_back(
+        w.line(ConditionText(rule.when, w), rule.then.revert ? w.keep(rule.then.keep) : w.goOn));
   lines.push_back(w.otherwise(w.keep(list.atEight)));
   return lines;
 }
 
 Json RangeJson(const CountRange& r) { return {{"least", r.least}, {"most", r.most}}; }
 
-Json KeepJson(const KeepCaps& k) { return {{"gold", k.gold}, {"silver", k.silver}, {"other", k.other}}; }
+Json KeepJson(const KeepCaps& k) {
+  return {{"gold", k.gold}, {"silver", k.silver}, {"other", k.other}};
+}
 
 Json RuleJson(const lab::Rule& rule, const std::string& text) {
   const lab::RuleCondition& c = rule.when;
@@ -164,8 +179,9 @@ Json RuleJson(const lab::Rule& rule, const std::string& text) {
             {"silverOrGold", RangeJson(c.silverOrGold)},
             {"stars", RangeJson(c.stars)},
             {"luck", {{"from", c.luckFrom}, {"below", c.luckBelow}}}}},
-          {"then", {{"action", rule.then.revert ? "revert" : "goOn"},
-                    {"keep", rule.then.revert ? KeepJson(rule.then.keep) : Json(nullptr)}}}};
+          {"then",
+           {{"action", rule.then.revert ? "revert" : "goOn"},
+            {"keep", rule.then.revert ? KeepJson(rule.then.keep) : Json(nullptr)}}}};
 }
 
 }  // namespace
@@ -188,15 +204,17 @@ std::string RulesText(const RulesAnswer& a) {
   char percent[32];
   std::snprintf(percent, sizeof percent, "%.2f", RulesExtraPercent(a.fit));
   out << "following these rules from a fresh roll: " << MoneyText(a.fit.rules.money) << " ("
-      << CountText(a.fit.rules.attempts, kMeanDecimals) << " attempts); best play: "
-      << MoneyText(a.fit.best.money) << "; the rules cost " << percent << " % more\n";
+      << CountText(a.fit.rules.attempts, kMeanDecimals)
+      << " attempts); best play: " << MoneyText(a.fit.best.money) << "; the rules cost " << percent
+      << " % more\n";
   return out.str();
 }
 
 Json RulesJson(const RulesAnswer& a) {
   const std::vector<std::string> lines = RuleTexts(a.fit.list);
   Json rules = Json::array();
-  for (std::size_t i = 0; i < a.fit.list.rules.size(); ++i) rules.push_back(RuleJson(a.fit.list.rules[i], lines[i]));
+  for (std::size_t i = 0; i < a.fit.list.rules.size(); ++i)
+    rules.push_back(RuleJson(a.fit.list.rules[i], lines[i]));
   return {{"goal", lab::GoalName(a.goal)},
           {"rules", rules},
           {"otherwise", {{"text", lines.back()}, {"atEight", KeepJson(a.fit.list.atEight)}}},

@@ -12,7 +12,8 @@ ExitStatus RunRules(const RulesRequest& r, const LabStreams& io) {
            << lab::GoalName(r.goal) << '\n';
     return ExitStatus::Usage;
   }
-  const lab::OptimalPlan plan = lab::SolveOrLoad(r.goal, PlanCacheFor(r.noCache, io.err, "korvane-sim lab"));
+  const lab::OptimalPlan plan =
+      lab::SolveOrLoad(r.goal, PlanCacheFor(r.noCache, io.err, "korvane-sim lab"));
   const report::RulesAnswer answer{r.goal, lab::FitRules(plan)};
   if (r.json) {
     io.out << report::RulesJson(answer).dump() << '\n';
