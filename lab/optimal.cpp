@@ -269,6 +269,11 @@ Advice OptimalPlan::Advise(const WeaponState& weapon) const {
   return Advise(weapon.luck, HeldGrades(weapon));
 }
 
+Cost OptimalPlan::RevertThen(int luck, const GradeMix& kept) const {
+  if (kept.Stars() > kMaxKeptStars) throw std::out_of_range("a revert keeps at most four stars");
+  return RevertCost(luck, KeepOf(MixIndex(kept)));
+}
+
 OptimalPlan Optimise(const Goal& goal, const OptimiseProgress& progress) {
   SolveGauge gauge(progress);
   Policy policy = StartingPolicy();

@@ -43,6 +43,10 @@ class OptimalPlan {
   Advice Advise(int luck, const GradeMix& held) const;
   // Advice for a weapon as the model holds it.
   Advice Advise(const WeaponState& weapon) const;
+  // Reverting at `luck` keeping `kept` (at most four stars; throws
+  // std::out_of_range otherwise), then best play: what any keep, not only
+  // the best one, costs from there.
+  Cost RevertThen(int luck, const GradeMix& kept) const;
 
   // The policy that picks, everywhere, the best decision given this plan's
   // values. Unless `canonical`, a decision stays unless another is better

@@ -14,6 +14,7 @@
 #include "sim/compare_run.h"
 #include "sim/lab_run.h"
 #include "sim/options.h"
+#include "sim/rules_run.h"
 #include "sim/run_control.h"
 
 namespace korvane {
@@ -25,6 +26,7 @@ constexpr std::int64_t kDefaultTrials = 100'000;
 struct LabOptions {
   LabRequest request;
   bool compare = false;
+  bool rules = false;
   bool quiet = false;
 };
 
@@ -105,6 +107,8 @@ void AddOutputOptions(CLI::App& lab, LabOptions& o) {
   lab.add_flag("--compare", o.compare,
                "Every keep rule and best play side by side, exactly (and simulated when --trials "
                "is given)");
+  lab.add_flag("--rules", o.rules,
+               "Best play as at most eight plain rules, priced exactly beside it (grade goals only)");
   lab.add_flag("--json", r.json, "One JSON object on standard output");
   lab.add_flag("--quiet", o.quiet,
                "No progress bar (there is none unless standard error is a terminal)");
@@ -120,14 +124,25 @@ void AddOutputOptions(CLI::App& lab, LabOptions& o) {
           "FILE"));
 }
 
-// The options --compare does not use, as given; empty when none was.
-std::string IgnoredByCompare(const CLI::App& lab) {
+// Those of `names` that were given, joined; empty when none was.
+std::string Given(const CLI::App& lab, std::initializer_list<const char*> names) {
   std::string given;
-  for (const char* name : {"--keep", "--budget", "--max-attempts", "--exact", "--chance", "--csv",
-                           "--plot", "--force"}) {
+  for (const char* name : names) {
     if (lab.count(name) > 0) given += (given.empty() ? "" : ", ") + std::string(name);
   }
   return given;
+}
+
+// The options --compare does not use, as given; empty when none was.
+std::string IgnoredByCompare(const CLI::App& lab) {
+  return Given(lab, {"--keep", "--budget", "--max-attempts", "--exact", "--chance", "--csv", "--plot",
+                     "--force"});
+}
+
+// The options --rules does not use, as given; empty when none was.
+std::string IgnoredByRules(const CLI::App& lab) {
+  return Given(lab, {"--keep", "--trials", "--seed", "--threads", "--budget", "--max-attempts", "--exact",
+                     "--chance", "--csv", "--plot", "--force", "--compare"});
 }
 
 // The first question a player asks, `lab --goal gold:3`, answers at once: a
@@ -143,6 +158,13 @@ void AskedPlainly(const CLI::App& lab, LabRequest& r) {
 
 ExitStatus Run(const CLI::App& lab, LabOptions& o) {
   const LabStreams io{std::cout, std::cerr, !o.quiet && isatty(STDERR_FILENO) != 0};
+  if (o.rules) {
+    if (const std::string ignored = IgnoredByRules(lab); !ignored.empty()) {
+      std::cerr << "korvane-sim lab: --rules does not use " << ignored << '\n';
+      return ExitStatus::Usage;
+    }
+    return RunRules({o.request.goal, o.request.json, o.request.noCache}, io);
+  }
   if (!o.compare) AskedPlainly(lab, o.request);
   if (!o.compare) return RunLab(o.request, io);
   if (const std::string ignored = IgnoredByCompare(lab); !ignored.empty()) {
