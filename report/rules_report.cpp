@@ -210,6 +210,14 @@ std::string RulesText(const RulesAnswer& a) {
   return out.str();
 }
 
+std::string RulesPriceTextZh(const lab::RulesFit& fit) {
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.2f", RulesExtraPercent(fit));
+  return "照这些规则从新武器开始平均要花 " + MoneyText(fit.rules.money) + "（强化约" +
+         CountText(fit.rules.attempts, kMeanDecimals) + "次）；最优打法 " + MoneyText(fit.best.money) + "，多花 " +
+         percent + " %";
+}
+
 Json RulesJson(const RulesAnswer& a) {
   const std::vector<std::string> lines = RuleTexts(a.fit.list);
   Json rules = Json::array();

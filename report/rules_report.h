@@ -37,6 +37,15 @@ double RulesExtraPercent(const lab::RulesFit& fit);
 // the rules cost N.NN % more".
 std::string RulesText(const RulesAnswer& answer);
 
+// What the advisor window heads its rules with.
+inline constexpr const char* kRulesTitleZh = "简单规则：从上往下看，先符合哪条就照哪条做";
+inline constexpr const char* kRulesNoteZh = "（回退时若要保留的就是身上所有的星，那就继续强化）";
+
+// The rules' price beside best play's in the advisor window's words:
+// "照这些规则从新武器开始平均要花 1300万6439两（强化约994.7次）；最优打法
+// 1300万6439两，多花 0.00 %".
+std::string RulesPriceTextZh(const lab::RulesFit& fit);
+
 // One JSON object: goal, rules (each text, when, then), otherwise (text,
 // atEight), rulesMoney, rulesAttempts, bestMoney, bestAttempts, extraPercent.
 Json RulesJson(const RulesAnswer& answer);

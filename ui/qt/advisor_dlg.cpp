@@ -19,6 +19,7 @@
 #include "lab/grade_odds.h"
 #include "lab/plan_cache.h"
 #include "ui/qt/risk_chart.h"
+#include "ui/qt/rules_window.h"
 
 
 namespace korvane {
@@ -125,11 +126,18 @@ QWidget* CAdvisorDlg::BuildGoalBox() {
   auto* row = new QHBoxLayout;
   row->addWidget(goals_, 1);
   row->addLayout(BuildWeaponChoice(box));
+  rules_ = new QPushButton(QStringLiteral("简单规则…"), box);
+  rules_->setObjectName(QStringLiteral("advisor_rules"));
+  rules_->setToolTip(QStringLiteral("把最优打法整理成几条记得住的规则，并算出照做要花多少"));
+  connect(rules_, &QPushButton::clicked, this, &CAdvisorDlg::ShowRules);
+  auto* statusRow = new QHBoxLayout;
+  statusRow->addWidget(status_, 1);
+  statusRow->addWidget(rules_, 0, Qt::AlignTop);
   auto* column = new QVBoxLayout(box);
   column->addLayout(row);
   column->addWidget(BuildDescription(box));
   column->addWidget(progress_);
-  column->addWidget(status_);
+  column->addLayout(statusRow);
   return box;
 }
 
@@ -335,6 +343,15 @@ void CAdvisorDlg::Refresh() {
   ShowRisk(panel);
   tick_->setText(Text(panel.tickText));
   tick_->setEnabled(!panel.boxClicks.empty());
+  const PlanSolver::Status solved = advisor_.Solver().Current();
+  rules_->setEnabled(solved.phase == PlanSolver::Phase::Ready && solved.goal == advisor_.Goal());
+}
+
+void CAdvisorDlg::ShowRules() {
+  const PlanSolver::Status solved = advisor_.Solver().Current();
+  if (solved.phase != PlanSolver::Phase::Ready || solved.goal != advisor_.Goal() || !solved.plan) return;
+  auto* window = new CRulesWindow(*this, solved.plan, goals_->currentText());
+  window->show();
 }
 
 void CAdvisorDlg::ShowOdds(const OddsTexts& odds) {

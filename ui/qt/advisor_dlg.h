@@ -54,6 +54,9 @@ class CAdvisorDlg final : public QDialog {
   // Clicks the dialog's star boxes so that exactly the advised ones are
   // ticked; does nothing when best play does not revert.
   void TickAdvisedStars();
+  // Opens a window with best play's rules for the goal (see CRulesWindow);
+  // does nothing until the goal's plan is at hand.
+  void ShowRules();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -111,6 +114,7 @@ class CAdvisorDlg final : public QDialog {
   QLabel* chartCaption_ = nullptr;
   RiskChart* chart_ = nullptr;
   QPushButton* tick_ = nullptr;
+  QPushButton* rules_ = nullptr;  // opens the goal's simple rules once its plan is at hand
   std::atomic<bool> refreshPosted_ = false;
   Advisor advisor_;  // declared last, so its solving thread ends first
 };

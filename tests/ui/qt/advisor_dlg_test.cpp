@@ -30,6 +30,7 @@
 #include "model/enhancement.h"
 #include "tests/support/scratch_cache_home.h"
 #include "ui/qt/advisor_link.h"
+#include "ui/qt/rules_window.h"
 #include "ui/qt/advisor_placement.h"
 #include "ui/qt/dialog_template.h"
 #include "ui/qt/korvane_dlg.h"
@@ -299,6 +300,23 @@ TEST_F(AdvisorDlgTest, TheChooserSwitchesGoalsAndKeepsSolvedPlans) {
   EXPECT_EQ(Phase(), PlanSolver::Phase::Ready) << "kept from before";
   EXPECT_EQ(Shown("advisor_status"), silver1Cost);
   EXPECT_EQ(Advisor().Logic().Solver().SolvesStarted(), 2);
+}
+
+// The rules are offered once the goal's plan is at hand, and their window
+// shows the rules fitted to that very plan, with their price.
+TEST_F(AdvisorDlgTest, TheRulesButtonShowsTheGoalsSimpleRulesOnceSolved) {
+  OpenWith(kSilver1);
+  WaitForThePlan();
+  auto* button = Part<QPushButton>("advisor_rules");
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  auto* window = Advisor().findChild<CRulesWindow*>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([window] { return window->Shown().contains(QStringLiteral("多花")); }, kSolveTimeoutMs));
+  const RulesPanel expected = RulesPanelFor(*Advisor().Logic().Solver().Current().plan);
+  for (const std::string& line : expected.lines) EXPECT_TRUE(window->Shown().contains(QString::fromStdString(line)));
+  EXPECT_TRUE(window->Shown().contains(QString::fromStdString(expected.price)));
+  window->close();
 }
 
 // The window keeps what it solves where korvane-sim advise does (here the
