@@ -1,6 +1,8 @@
 #include "report/compare_report.h"
 
 #include <cstdio>
+#include <map>
+#include <vector>
 #include <sstream>
 
 #include "lab/strategies.h"
@@ -71,6 +73,28 @@ Json CompareJson(const Comparison& c) {
   return j;
 }
 
+namespace {
+
+// Why several strategies need the same attempts to a Gold goal, when they do.
+std::string SameAttemptsNote(const Comparison& c) {
+  if (c.goal.kind != lab::Goal::Kind::GoldStars) return {};
+  std::map<std::string, std::vector<std::string>> byAttempts;  // as the table prints them
+  for (const ComparedStrategy& s : c.strategies) byAttempts[CountText(s.exact.attempts, kMeanDecimals)].push_back(s.name);
+  std::string note;
+  for (const auto& [attempts, names] : byAttempts) {
+    if (names.size() < 2) continue;
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      joined += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    note += joined + " need the same " + attempts +
+            " attempts: each keeps every Gold star, and only the Gold stars held and the luck decide when a "
+            "Gold goal is reached; they differ in what the reverts and the dearer attempts at more stars cost\n";
+  }
+  return note.empty() ? note : "\n" + note;
+}
+
+}  // namespace
+
 std::string CompareText(const Comparison& c) {
   std::ostringstream out;
   if (c.partial) out << "partial: stopped by Ctrl-C; the strategies below are those finished\n";
@@ -84,6 +108,7 @@ std::string CompareText(const Comparison& c) {
   }
   for (const ComparedStrategy& s : c.strategies) lines.push_back(Line(c, s));
   out << AlignColumns(lines);
+  out << SameAttemptsNote(c);
   return out.str();
 }
 

@@ -36,7 +36,8 @@ struct Comparison {
 Json CompareJson(const Comparison& comparison);
 
 // The table, a line per strategy, with each one's money against best play's
-// (the strategy named "optimal"; none when it is missing).
+// (the strategy named "optimal"; none when it is missing); for a Gold goal, a
+// note on the strategies that need the same attempts, and why.
 std::string CompareText(const Comparison& comparison);
 
 }  // namespace korvane::report

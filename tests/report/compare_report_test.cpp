@@ -26,6 +26,20 @@ TEST(CompareReportTest, EachStrategyAgainstBestPlayFoundByName) {
   EXPECT_NE(text.find("1.50×"), std::string::npos) << text;
 }
 
+// Keeping every Gold star, the attempts to a Gold goal are the same: the
+// table says why rather than leave the equal column unexplained.
+TEST(CompareReportTest, SaysWhyStrategiesNeedTheSameAttempts) {
+  Comparison c = TwoRules(true);
+  c.strategies.push_back({"silver+", {42'957'279.0, 994.7, 700.0}, {}, false});
+  const std::string text = CompareText(c);
+  EXPECT_NE(text.find("optimal and silver+ need the same 994.7 attempts: each keeps every Gold star"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("gold and"), std::string::npos) << "gold's 1,500 attempts are its own: " << text;
+  c.goal = {lab::Goal::Kind::SilverStars, 3};
+  EXPECT_EQ(CompareText(c).find("need the same"), std::string::npos);
+}
+
 TEST(CompareReportTest, NoRatioWithoutBestPlay) {
   EXPECT_TRUE(CompareJson(TwoRules(false))["strategies"][0]["vsOptimal"].is_null());
 }
