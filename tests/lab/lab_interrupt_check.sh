@@ -16,18 +16,26 @@ fail() {
   exit 1
 }
 
-# Runs the lab long enough to be interrupted, sends SIGINT, checks the status.
-interrupt() {
-  rm -f "$dir/run.csv"
-  "$sim" lab --goal gold:4 --keep gold --trials 1000000 --force --quiet \
-    --csv "$dir/run.csv" "$@" >"$dir/out.txt" 2>"$dir/err.txt" &
+# Runs the simulator with ARGS, sends SIGINT after SECONDS, expects status 1.
+# Usage: stopped_after SECONDS WHAT ARGS...
+stopped_after() {
+  local seconds="$1" what="$2"
+  shift 2
+  "$sim" "$@" >"$dir/out.txt" 2>"$dir/err.txt" &
   local pid=$!
-  # Nothing is written before the report: let the run get going a while.
-  sleep 2
+  sleep "$seconds"
   kill -INT "$pid"
   local status=0
   wait "$pid" || status=$?
-  [ "$status" -eq 1 ] || fail "exit status $status after Ctrl-C, expected 1"
+  [ "$status" -eq 1 ] || fail "exit status $status after Ctrl-C in $what, expected 1"
+}
+
+# Runs the lab long enough to be interrupted (nothing is written before the
+# report: let the run get going a while), sends SIGINT, checks the status.
+interrupt() {
+  rm -f "$dir/run.csv"
+  stopped_after 2 "the weapons' run" lab --goal gold:4 --keep gold --trials 1000000 --force --quiet \
+    --csv "$dir/run.csv" "$@"
   grep -q "stopping" "$dir/err.txt" || fail "no word of stopping on standard error"
 }
 
@@ -43,14 +51,7 @@ head -1 "$dir/out.txt" | grep -q "^partial: stopped by Ctrl-C after [0-9,]* of 1
   fail "the text report is not marked partial: $(head -1 "$dir/out.txt")"
 # Ctrl-C during the exact work, once the weapons are done: the report still
 # comes, marked partial, with the exact figures as far as they were worked out.
-"$sim" lab --goal gold:3 --keep gold --exact --trials 200 --threads 2 --json \
-  >"$dir/out.txt" 2>"$dir/err.txt" &
-pid=$!
-sleep 3
-kill -INT "$pid"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 1 ] || fail "exit status $status after Ctrl-C in the exact work, expected 1"
+stopped_after 3 "the exact work" lab --goal gold:3 --keep gold --exact --trials 200 --threads 2 --json
 grep -q '"partial":true' "$dir/out.txt" || fail "the exact work's report is not marked partial"
 grep -q '"trials":[0-9]*,' "$dir/out.txt" || fail "the weapons finished before Ctrl-C are not reported"
 
@@ -59,13 +60,7 @@ grep -q '"trials":[0-9]*,' "$dir/out.txt" || fail "the weapons finished before C
 export XDG_CACHE_HOME="$dir/cache"
 printf 'roll 42\n' >"$dir/script.play"
 "$sim" advise --goal gold:5 "$dir/script.play" >/dev/null 2>"$dir/err.txt" || fail "gold:5 was not solved"
-"$sim" advise --goal gold:5 --risk --budget 1e12 --json "$dir/script.play" >"$dir/out.txt" 2>"$dir/err.txt" &
-pid=$!
-sleep 2
-kill -INT "$pid"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 1 ] || fail "exit status $status after Ctrl-C in advise, expected 1"
+stopped_after 2 "advise" advise --goal gold:5 --risk --budget 1e12 --json "$dir/script.play"
 grep -q '"partial":true' "$dir/out.txt" || fail "advise's answer is not marked partial"
 grep -q '"action":"enhance"' "$dir/out.txt" || fail "advise's move is missing"
 grep -q "stopped by Ctrl-C" "$dir/err.txt" || fail "advise says nothing of stopping"
