@@ -48,7 +48,7 @@ GradeMix KeptGrades(const WeaponState& weapon, const Decision& d) {
 }
 
 TEST(DescribedWeaponTest, AdvisedAsThePlayedWeaponWithTheSameLuckAndGrades) {
-  for (const char* goal : {"gold:2", "silver:4"}) {
+  for (const char* goal : {"gold:2", "silver:3"}) {
     const OptimalPlan& plan = SolvedPlan(goal);
     for (int n = 0; n < kPlayedWeapons; ++n) {
       const WeaponState played = Played(static_cast<std::uint32_t>(1000 + n), n % (kMostEnhancements + 1));

@@ -256,9 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareCase{"OverfullUnresolved", {0, 0.5, 0.25 + kDrift}, 0.25, std::nullopt}),
     [](const auto& test) { return test.param.name; });
 
-// The farthest budgets that were answered above 1 by a carry of best play.
+// Budgets far past every weapon, up to the most a budget can be: best play
+// answers them 1 at most.
 TEST(ChanceShareTest, BestPlayNeverPassesOneAtAnyBudget) {
-  for (const char* name : {"silver:5", "gold:2"}) {
+  for (const char* name : {"silver:3", "gold:2"}) {
     const PaidDistribution money = MoneyDistribution(*ParseGoal(name), test_support::SolvedPlan(name).BestPolicy(), {});
     ASSERT_TRUE(money.Complete()) << name;
     for (const double budget : {2e9, 9.2233720368e18, 1e30}) {

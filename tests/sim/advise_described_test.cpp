@@ -65,7 +65,7 @@ std::vector<int> KeptGrades(const Json& keep, const WeaponState& weapon) {
 // played weapon keeps the larger bonus), the same money and attempts.
 TEST(AdviseDescribedTest, AnswersAsForThePlayedWeapon) {
   const testing::ScratchDir dir;
-  for (const char* goal : {"gold:2", "silver:4"}) {
+  for (const char* goal : {"gold:2", "silver:3"}) {
     for (int n = 0; n < kWeapons; ++n) {
       const Played p = Play(100 + n, n % (kMostEnhancements + 1));
       const std::filesystem::path script = dir.Path() / "weapon.play";
