@@ -140,4 +140,8 @@ std::string AdviceText(const lab::Goal& goal, const WeaponState& weapon, const l
   return out.str();
 }
 
+std::string GradeGoalsOnlyText(const lab::Goal& goal) {
+  return lab::GoalName(goal) + " weighs bonuses; best play is worked out for gold:K and silver:N goals only";
+}
+
 }  // namespace korvane::report

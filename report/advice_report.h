@@ -13,6 +13,11 @@
 
 namespace korvane::report {
 
+// Why best play (and every exact figure) refuses `goal`, one that weighs
+// bonuses: "bonus:150 weighs bonuses; best play is worked out for gold:K and
+// silver:N goals only". A command puts its own name before it.
+std::string GradeGoalsOnlyText(const lab::Goal& goal);
+
 // One JSON object: goal, action (enhance, revert or done), keep (the slots a
 // revert keeps, as `revert SLOT` numbers them), expected {money, attempts}
 // under best play from here, alternatives (going on and the best revert,

@@ -122,8 +122,7 @@ std::optional<WeaponState> Described(const AdviseRequest& o, std::ostream& err) 
 
 ExitStatus RunAdvise(const AdviseRequest& o, std::ostream& out, std::ostream& err) {
   if (!DependsOnGradesOnly(o.goal)) {
-    err << kCommand << ": " << GoalName(o.goal)
-        << " weighs bonuses; best play is worked out for gold:K and silver:N goals only\n";
+    err << kCommand << ": " << report::GradeGoalsOnlyText(o.goal) << '\n';
     return ExitStatus::Usage;
   }
   // From here on the first Ctrl-C stops the work, and what was worked out is said.

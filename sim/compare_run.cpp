@@ -4,6 +4,7 @@
 
 #include "lab/statistics.h"
 #include "lab/strategies.h"
+#include "report/advice_report.h"
 #include "report/compare_report.h"
 #include "sim/run_control.h"
 
@@ -42,9 +43,12 @@ std::optional<LabSummary> Simulate(const CompareRequest& o, const Strategy& st,
 }  // namespace
 
 ExitStatus RunCompare(const CompareRequest& o, const LabStreams& io) {
-  if (!DependsOnGradesOnly(o.goal) || o.trials < 0 || o.trials > kMostLabTrials) {
-    io.err << "korvane-sim lab: --compare covers the goals gold:K and silver:N with at most 20,000,000 "
-              "weapons each\n";
+  if (!DependsOnGradesOnly(o.goal)) {
+    io.err << "korvane-sim lab: " << report::GradeGoalsOnlyText(o.goal) << '\n';
+    return ExitStatus::Usage;
+  }
+  if (o.trials < 0 || o.trials > kMostLabTrials) {
+    io.err << "korvane-sim lab: --compare takes at most 20,000,000 weapons each\n";
     return ExitStatus::Usage;
   }
   report::Comparison comparison{o.goal, o.trials, o.seed, false, {}};

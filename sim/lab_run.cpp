@@ -11,6 +11,7 @@
 #include "lab/monte_carlo.h"
 #include "lab/statistics.h"
 #include "lab/strategies.h"
+#include "report/advice_report.h"
 #include "report/lab_report.h"
 #include "report/money_text.h"
 #include "report/plot/cost_chart.h"
@@ -233,8 +234,7 @@ double ExactCurveRight(double least, const lab::PaidDistribution& money) {
 
 std::optional<std::string> LabRefusal(const LabRequest& o) {
   if ((o.exact || o.keep == kOptimalName) && !DependsOnGradesOnly(o.goal)) {
-    return "--exact, --compare and --keep optimal cover the goals gold:K and silver:N; " +
-           GoalName(o.goal) + " depends on bonuses";
+    return report::GradeGoalsOnlyText(o.goal);
   }
   if (o.chance && !o.exact) return "--chance needs --exact";
   if (o.chance && !(*o.chance > 0 && *o.chance < 1)) return "--chance must lie between 0 and 1";

@@ -14,6 +14,8 @@
 #include "lab/distribution.h"
 #include "lab/policy.h"
 #include "report/lab_report.h"
+#include "report/advice_report.h"
+#include "sim/advise_run.h"
 #include "sim/compare_run.h"
 #include "tests/support/goals.h"
 #include "tests/support/scratch_cache_home.h"
@@ -321,6 +323,40 @@ TEST(CompareRunTest, EveryStrategyExactlyWithBestPlayByName) {
   EXPECT_NEAR(optimal["exact"]["money"].get<double>(), 264'667, 1);
   EXPECT_EQ(optimal["vsOptimal"], 1.0);
   for (const Json& s : j["strategies"]) EXPECT_GE(s["vsOptimal"].get<double>(), 1.0 - 1e-12);
+}
+
+
+// A bonus goal is refused by best play and the exact figures in the same
+// words, whichever command asks, after the command's own name.
+TEST(RefusalTest, ABonusGoalIsRefusedInTheSameWordsEverywhere) {
+  const lab::Goal bonus{lab::Goal::Kind::BonusSum, 150};
+  const std::string words = "bonus:150 weighs bonuses; best play is worked out for gold:K and silver:N goals only";
+  EXPECT_EQ(report::GradeGoalsOnlyText(bonus), words);
+  LabRequest exact = Request(bonus, 10);
+  exact.exact = true;
+  LabRequest optimal = Request(bonus, 10);
+  optimal.keep = "optimal";
+  std::ostringstream compareOut, compareErr, adviseOut, adviseErr;
+  AdviseRequest advise;
+  advise.goal = bonus;
+  struct Case {
+    const char* name;
+    ExitStatus status;
+    std::string err;
+    std::string prefix;
+  };
+  const std::vector<Case> cases{
+      {"lab --exact", RunOf(exact).status, RunOf(exact).err, "korvane-sim lab: "},
+      {"lab --keep optimal", RunOf(optimal).status, RunOf(optimal).err, "korvane-sim lab: "},
+      {"lab --compare", RunCompare({bonus, 0, 1, 1, false}, {compareOut, compareErr, false}), compareErr.str(),
+       "korvane-sim lab: "},
+      {"advise", RunAdvise(advise, adviseOut, adviseErr), adviseErr.str(), "korvane-sim advise: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.status, ExitStatus::Usage);
+    EXPECT_EQ(c.err, c.prefix + words + "\n");
+  }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep) {
 
 Advisor::Advisor(PlanSolver::Notify notify, PlanSolver::SolveFunction solve,
                  PlanSolver::ThreadStart start)
-    : stillToPay_(solver_, notify), solver_(std::move(notify), std::move(solve), std::move(start)) {}
+    : thread_(std::move(start)), solver_(thread_, notify, std::move(solve)), stillToPay_(thread_, notify) {}
 
 void Advisor::SetBudgetText(std::string text) { budgetText_ = std::move(text); }
 
@@ -187,6 +187,7 @@ void Advisor::Open() {
 void Advisor::Close() {
   open_ = false;
   solver_.Cancel();
+  stillToPay_.Cancel();
 }
 
 AdvisorPanel Advisor::Panel(const DialogHandlers& handlers, const DialogView& view) const {

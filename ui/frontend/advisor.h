@@ -11,6 +11,7 @@
 #include "ui/frontend/advisor_texts.h"
 #include "ui/frontend/dialog_handlers.h"
 #include "ui/frontend/plan_solver.h"
+#include "ui/frontend/request_thread.h"
 #include "ui/frontend/risk_picture.h"
 #include "ui/frontend/still_to_pay.h"
 
@@ -68,9 +69,9 @@ std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep);
 
 class Advisor {
  public:
-  // `notify` runs on the solving thread whenever the solve moves on (see
-  // PlanSolver); `solve` is PlanSolver::SolveOrLoad and `start` starts a std::thread
-  // unless a test stands in.
+  // `notify` runs on the advisor's one thread whenever its work moves on
+  // (see PlanSolver); `solve` is PlanSolver::SolveOrLoad and `start` starts a
+  // std::thread unless a test stands in.
   explicit Advisor(PlanSolver::Notify notify = {}, PlanSolver::SolveFunction solve = PlanSolver::SolveOrLoad,
                    PlanSolver::ThreadStart start = PlanSolver::StartThread);
 
@@ -104,7 +105,7 @@ class Advisor {
 
   // The window is shown: the chosen goal's plan is wanted.
   void Open();
-  // The window is hidden: a running solve is cancelled; kept plans stay.
+  // The window is hidden: running work is cancelled; kept plans stay.
   void Close();
   bool IsOpen() const { return open_; }
 
@@ -129,8 +130,9 @@ class Advisor {
   bool open_ = false;
   std::string budgetText_;
   std::optional<WeaponState> described_;  // the player's own weapon, when advised instead
-  StillToPay stillToPay_;  // before the solver, whose thread runs its work and ends first
-  PlanSolver solver_;
+  RequestThread thread_;  // first: it serves both and ends last
+  PlanSolver solver_;     // first served
+  StillToPay stillToPay_;
 };
 
 }  // namespace korvane

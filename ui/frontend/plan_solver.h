@@ -1,14 +1,11 @@
 #pragma once
 
-// Optimal plans for grade goals, solved on one background thread so a window
+// Optimal plans for grade goals, solved on a background thread so a window
 // stays responsive, and kept per goal for as long as the solver lives. One
 // goal is wanted at a time: asking for another aborts the running solve at
 // its next progress report, and the same thread goes on with the new goal.
-// The thread also runs other work that reads the plans (a task), one at a
-// time, after any wanted solve.
+// The thread may serve other work that reads the plans, after any solve.
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +16,8 @@
 
 #include "lab/optimal.h"
 #include "lab/plan_cache.h"
+#include "ui/frontend/latest_request.h"
+#include "ui/frontend/request_thread.h"
 
 namespace korvane {
 
@@ -30,12 +29,7 @@ class PlanSolver {
   // Called on the solving thread after every change of Current(); it must
   // only hand the news to its own thread (a window posts itself an event).
   using Notify = std::function<void()>;
-  // Starts the worker thread running `body`; std::thread unless a test
-  // stands in. Throws std::system_error when no thread can be had.
-  using ThreadStart = std::function<std::thread(std::function<void()> body)>;
-  // Work for the solver's thread besides solving. It ends soon once `stop`
-  // reads true, and must report its own failures: what it throws is lost.
-  using Task = std::function<void(const std::atomic<bool>& stop)>;
+  using ThreadStart = RequestThread::ThreadStart;
 
   enum class Phase {
     Idle,     // nothing wanted, or the wanted solve was cancelled
@@ -55,28 +49,26 @@ class PlanSolver {
     bool outOfResources = false;
   };
 
+  // Solves on a thread of its own, started by `start` on first need.
   explicit PlanSolver(Notify notify = {}, SolveFunction solve = SolveOrLoad,
-                      ThreadStart start = StartThread);
-  // Aborts the running solve and waits for the worker to end.
-  ~PlanSolver();
+                      ThreadStart start = RequestThread::StartThread);
+  // Solves on `thread` (which must outlive it), before its other lanes' work.
+  PlanSolver(RequestThread& thread, Notify notify, SolveFunction solve = SolveOrLoad);
+  // Aborts the running solve and waits for it to end.
+  ~PlanSolver() = default;
   PlanSolver(const PlanSolver&) = delete;
   PlanSolver& operator=(const PlanSolver&) = delete;
 
   // Makes `goal` the wanted one: Ready at once when its plan is kept, else a
-  // solve starts (on the worker, started on first need). Wanting the goal
+  // solve starts (on the thread, started on first need). Wanting the goal
   // being solved or ready changes nothing; any other running solve is
-  // aborted. When the worker cannot start, the goal is wanted and Failed
+  // aborted. When the thread cannot start, the goal is wanted and Failed
   // with `outOfResources`. Throws std::invalid_argument, changing nothing,
   // for a goal the optimiser does not take (bonus goals).
   void Want(const lab::Goal& goal);
-  // Aborts the running solve, if any, and tells a running task to stop; the
-  // goal stays wanted but Idle, and kept plans stay. Returns at once.
+  // Aborts the running solve, if any; the goal stays wanted but Idle, and
+  // kept plans stay. Returns at once.
   void Cancel();
-  // Has the worker run `task` once no solve is pending, in place of any task
-  // posted before and not yet begun; a running task is told to stop, as it
-  // is when another goal is wanted and when the solver ends. Returns false,
-  // changing nothing, when the worker cannot start.
-  bool Post(Task task);
 
   Status Current() const;
   // Whether a plan for `goal` is kept.
@@ -86,47 +78,29 @@ class PlanSolver {
   // Blocks until the wanted goal is no longer Solving.
   void WaitWhileSolving() const;
 
-  static std::thread StartThread(std::function<void()> body);
+  static std::thread StartThread(std::function<void()> body) {
+    return RequestThread::StartThread(std::move(body));
+  }
   // The lab's plan for `goal`, read from the user's cache folder when kept
   // there, else solved and kept (a folder that cannot be written costs only
   // the keeping). Throws as lab::Optimise does.
   static lab::OptimalPlan SolveOrLoad(const lab::Goal& goal, const lab::OptimiseProgress& progress);
 
  private:
-  struct Job {
-    lab::Goal goal;
-    int number = 0;
-  };
+  using Request = LatestRequest<lab::Goal, lab::OptimalPlan>;
+  // Called with the lock held.
+  Status CurrentLocked() const;
+  // Solves `goal` on the thread and keeps its plan, wanted or not by then.
+  std::shared_ptr<const lab::OptimalPlan> Solve(const lab::Goal& goal, const Request::Report& report);
 
-  // The worker's loop: waits for a job, solves it, until the solver ends.
-  void Work();
-  void Solve(const Job& job);
-  void Run(const Task& task);
-  // Whether `job` is still the wanted solve; records its progress if so.
-  bool Report(int job, int round, double share);
-  void End(int job, Phase phase, std::string error, bool outOfResources = false);
-  // Called with the lock held: the worker runs, started now if need be.
-  bool EnsureWorker();
-  // Called with the lock held: starts the worker unless it runs; what kept
-  // it from starting, if anything.
-  std::optional<std::string> StartWorker();
-  void Announce();
-
-  Notify notify_;
+  std::unique_ptr<RequestThread> ownThread_;  // when not given one
   SolveFunction solve_;
-  ThreadStart start_;
   mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;  // the status moved on
-  std::condition_variable wake_;             // a job or the end for the worker
-  Status status_;
-  int job_ = 0;  // the wanted solve's number; only it reports
+  std::optional<lab::Goal> goal_;                 // the wanted goal
+  std::shared_ptr<const lab::OptimalPlan> kept_;  // its plan when it was kept at Want
   int solvesStarted_ = 0;
-  std::optional<Job> pending_;  // for the worker to take up
-  std::optional<Task> pendingTask_;
-  std::atomic<bool> taskStop_ = false;  // the running task is no longer wanted
-  bool ending_ = false;
   std::map<std::string, std::shared_ptr<const lab::OptimalPlan>> plans_;  // by goal name
-  std::thread worker_;  // last: it ends before the members it reads
+  Request request_;  // last: its work ends before the members it reads
 };
 
 }  // namespace korvane

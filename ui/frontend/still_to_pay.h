@@ -1,23 +1,25 @@
 #pragma once
 
 // What is still to pay from the dialog's weapon under a plan's best play: the
-// exact distribution of the money, worked out on the plan solver's thread
-// after every move so a window never waits on it. One question is asked at a
+// exact distribution of the money, worked out on the advisor's thread after
+// every move so a window never waits on it. One question is asked at a
 // time; an answer to an older one (another weapon or goal) is never handed
 // out for the current one, while one for another budget serves it where the
 // mass was carried that far. The mass is carried only as far as the lines
 // need: nine tenths of the chance, and the budget.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "lab/distribution.h"
 #include "lab/optimal.h"
 #include "ui/frontend/advisor_texts.h"
-#include "ui/frontend/plan_solver.h"
+#include "ui/frontend/latest_request.h"
+#include "ui/frontend/request_thread.h"
 
 namespace korvane {
 
@@ -52,19 +54,24 @@ class StillToPay {
     double share = 0;  // when Working: how far the work has come, 0 to 1
   };
 
-  // Runs its work on `worker`'s thread (which must outlive it) and calls
-  // `notify` there once an answer is in (see PlanSolver::Notify).
-  StillToPay(PlanSolver& worker, PlanSolver::Notify notify);
+  // Called on the worker's thread once an answer is in, and each time the
+  // work comes a whole percent further; it must only hand the news to its
+  // own thread.
+  using Notify = std::function<void()>;
+
+  // Runs its work on `thread` (which must outlive it), after its earlier
+  // lanes' work.
+  StillToPay(RequestThread& thread, Notify notify);
 
   // Has `question` worked out in the background unless its answer is at
   // hand or being worked out; work on an older question is stopped. Failed
-  // at once, with the reason, when the worker cannot start. While it is
-  // worked out, `notify` is also called each time it comes a whole percent
-  // further.
+  // at once, with the reason, when the thread cannot start.
   void Ask(const StillToPayQuestion& question);
+  // Stops the work on the question asked last, if it runs.
+  void Cancel();
   // The answer to `question` as far as it goes now.
   Answer For(const StillToPayQuestion& question) const;
-  // How many times work was handed to the worker.
+  // How many times work was handed to the thread.
   int WorkStarted() const;
 
  private:
@@ -78,22 +85,14 @@ class StillToPay {
     double chance = 0;
     bool operator==(const Key&) const = default;
   };
+  using Request = LatestRequest<Key, lab::PaidDistribution>;
   static Key KeyOf(const StillToPayQuestion& question);
-  // Called with the lock held.
-  Answer Lookup(const StillToPayQuestion& question) const;
-  void Work(int generation, const StillToPayQuestion& question, const std::atomic<bool>& stop);
-  void Settle(int generation, const Key& key, Answer answer);
-  void Progress(int generation, double share);
+  static std::shared_ptr<const lab::PaidDistribution> Work(const StillToPayQuestion& question,
+                                                           const Request::Report& report,
+                                                           const std::atomic<bool>& stop);
 
-  PlanSolver& worker_;
-  PlanSolver::Notify notify_;
-  mutable std::mutex mutex_;
-  int generation_ = 0;        // of the last question handed to the worker
-  std::optional<Key> asked_;  // being worked out
-  double share_ = 0;          // how far, 0 to 1
-  std::optional<Key> answered_;
-  Answer answer_;
-  int workStarted_ = 0;
+  std::atomic<int> workStarted_ = 0;
+  Request request_;  // last: its work ends before the members it reads
 };
 
 }  // namespace korvane

@@ -639,11 +639,11 @@ TEST(StillToPayTest, TellsHowFarTheWorkHasCome) {
   constexpr std::int64_t kPastTheEnd = 1'000'000'000;
   const StillToPayQuestion question{
       gold1, std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1)), 0, {}, kPastTheEnd};
-  auto worker = std::make_unique<PlanSolver>();
+  RequestThread thread;
   std::vector<double> shares;  // written on the worker's thread only
   std::atomic<bool> ready{false};
   StillToPay* risk = nullptr;
-  StillToPay stillToPay(*worker, [&] {
+  StillToPay stillToPay(thread, [&] {
     const StillToPay::Answer answer = risk->For(question);
     if (answer.phase == StillToPay::Phase::Working) shares.push_back(answer.share);
     if (answer.phase == StillToPay::Phase::Ready) ready = true;
@@ -658,7 +658,6 @@ TEST(StillToPayTest, TellsHowFarTheWorkHasCome) {
     EXPECT_LE(share, 1);
   }
   EXPECT_EQ(stillToPay.For(question).phase, StillToPay::Phase::Ready);
-  worker.reset();  // its thread ends before what it works for
 }
 
 // The mass is carried as far as the lines need: nine tenths of the chance,
@@ -670,12 +669,12 @@ TEST(StillToPayTest, CarriesAsFarAsTheLinesNeedAndFartherForAFartherBudget) {
   const auto plan = std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1));
   const lab::PaidDistribution full =
       lab::MoneyDistributionFrom(gold1, plan->BestPolicy(), {}, 0, {});
-  auto worker = std::make_unique<PlanSolver>();
+  RequestThread thread;
   constexpr std::int64_t kPastTheEnd = 1'000'000'000;  // gold:1's carry ends long before
   const StillToPayQuestion farther{gold1, plan, 0, {}, kPastTheEnd};
   std::vector<StillToPay::Answer> working;  // written on the worker's thread only
   StillToPay* risk = nullptr;
-  StillToPay stillToPay(*worker, [&] {
+  StillToPay stillToPay(thread, [&] {
     const StillToPay::Answer answer = risk->For(farther);
     if (answer.phase == StillToPay::Phase::Working) working.push_back(answer);
   });
@@ -704,7 +703,31 @@ TEST(StillToPayTest, CarriesAsFarAsTheLinesNeedAndFartherForAFartherBudget) {
             full.Within(static_cast<double>(kPastTheEnd)));
   ASSERT_FALSE(working.empty());
   for (const StillToPay::Answer& meanwhile : working) EXPECT_EQ(meanwhile.money, first);
-  worker.reset();  // its thread ends before what it works for
+}
+
+
+// The window's news fails with something of no exception class while the
+// money is carried: the answer says the work failed instead of staying
+// "working" for ever, and the next question is answered.
+TEST(StillToPayTest, WhateverTheWorkThrowsItAnswersThatItFailed) {
+  const Goal gold1{Goal::Kind::GoldStars, 1};
+  constexpr std::int64_t kPastTheEnd = 1'000'000'000;
+  const auto plan = std::make_shared<const lab::OptimalPlan>(lab::Optimise(gold1));
+  const StillToPayQuestion question{gold1, plan, 0, {}, kPastTheEnd};
+  RequestThread thread;
+  std::atomic<bool> thrown{false};
+  StillToPay stillToPay(thread, [&] {
+    if (!thrown.exchange(true)) throw 42;
+  });
+  stillToPay.Ask(question);
+  while (stillToPay.For(question).phase == StillToPay::Phase::Working) std::this_thread::yield();
+  const StillToPay::Answer failed = stillToPay.For(question);
+  EXPECT_EQ(failed.phase, StillToPay::Phase::Failed);
+  EXPECT_EQ(failed.error, "unknown failure");
+  const StillToPayQuestion next{gold1, plan, 0, {}, std::nullopt};
+  stillToPay.Ask(next);
+  while (stillToPay.For(next).phase == StillToPay::Phase::Working) std::this_thread::yield();
+  EXPECT_EQ(stillToPay.For(next).phase, StillToPay::Phase::Ready);
 }
 
 }  // namespace

@@ -127,64 +127,6 @@ TEST(PlanSolverTest, EndingTheSolverCancelsTheRunningSolve) {
   EXPECT_EQ(solve.Cancelled(), std::vector<std::string>{"gold:1"});
 }
 
-// A task that runs until told to stop, saying when it starts and ends.
-class StoppableTask {
- public:
-  PlanSolver::Task Task() {
-    return [this](const std::atomic<bool>& stop) {
-      Mark(started_);
-      while (!stop) std::this_thread::yield();
-      Mark(ended_);
-    };
-  }
-  void WaitFor(int started, int ended) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return started_ >= started && ended_ >= ended; });
-  }
-
- private:
-  void Mark(int& count) {
-    {
-      const std::lock_guard lock(mutex_);
-      ++count;
-    }
-    changed_.notify_all();
-  }
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int started_ = 0, ended_ = 0;
-};
-
-// The solver's thread runs other work too; a newer task, another goal and
-// Cancel each tell a running one to stop.
-TEST(PlanSolverTest, ARunningTaskIsStoppedByANewerOneAnotherGoalOrCancel) {
-  EndlessSolve solve;
-  PlanSolver solver({}, solve.Function());
-  StoppableTask task;
-  ASSERT_TRUE(solver.Post(task.Task()));
-  task.WaitFor(1, 0);
-  ASSERT_TRUE(solver.Post(task.Task()));
-  task.WaitFor(2, 1);
-  solver.Want(kGold1);  // the goal's solve takes the thread
-  task.WaitFor(2, 2);
-  solve.WaitUntilStarted(1);
-  EXPECT_EQ(solver.Current().phase, Phase::Solving);
-  ASSERT_TRUE(solver.Post(task.Task()));  // waits for the solve
-  solver.Cancel();
-  task.WaitFor(3, 2);
-  solver.Cancel();
-  task.WaitFor(3, 3);
-  EXPECT_EQ(solve.Cancelled(), std::vector<std::string>{"gold:1"});
-}
-
-TEST(PlanSolverTest, ATaskWithoutAThreadIsRefused) {
-  PlanSolver solver({}, PlanSolver::SolveOrLoad, [](std::function<void()>) -> std::thread {
-    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-  });
-  EXPECT_FALSE(solver.Post([](const std::atomic<bool>&) {}));
-  EXPECT_EQ(solver.Current().phase, Phase::Idle) << "changes nothing";
-}
-
 // Cancelled at its start, the lab's solve stops at its next progress report.
 TEST(PlanSolverTest, CancellingTheLabsOptimiserKeepsNoPlan) {
   PlanSolver solver;
