@@ -8,7 +8,7 @@
 #include <string>
 
 #include "lab/optimal.h"
-#include "lab/plan_cache.h"
+#include "plans/plan_cache.h"
 #include "model/enhancement.h"
 
 namespace korvane::lab {
@@ -27,7 +27,7 @@ BENCHMARK(BM_Optimise)->DenseRange(0, 7)->Iterations(1)->MeasureProcessCPUTime()
 // The whole check of a kept gold:3 plan, to set against its solve above.
 void BM_PlanFault(benchmark::State& bench) {
   const OptimalPlan plan = Optimise(*ParseGoal("gold:3"));
-  for (auto _ : bench) benchmark::DoNotOptimize(PlanFault(plan));
+  for (auto _ : bench) benchmark::DoNotOptimize(plans::PlanFault(plan));
 }
 BENCHMARK(BM_PlanFault)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-
 namespace korvane::lab {
 
 std::vector<std::string> StrategyNames() {
@@ -13,12 +12,13 @@ std::vector<std::string> StrategyNames() {
   return names;
 }
 
-PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact,
-                             const PlanCacheOptions& cache, const OptimiseProgress& progress) {
+PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact, const PlanSource& plans,
+                             const OptimiseProgress& progress) {
   PlannedStrategy planned;
   planned.strategy.goal = goal;
   if (name == kOptimalName) {
-    const OptimalPlan plan = SolveOrLoad(goal, cache, progress);
+    if (!DependsOnGradesOnly(goal)) throw std::invalid_argument("best play is worked out for grade goals only");
+    const OptimalPlan plan = plans(goal, progress);
     planned.strategy.policy = std::make_shared<const Policy>(plan.BestPolicy());
     planned.strategy.policyName = name;
     if (exact) planned.exact = plan.FromRoll();

@@ -6,7 +6,7 @@
 
 #include "lab/described_weapon.h"
 #include "lab/distribution.h"
-#include "lab/plan_cache.h"
+#include "plans/plan_cache.h"
 #include "report/advice_report.h"
 #include "report/grade_names.h"
 #include "report/lab_report.h"
@@ -34,7 +34,7 @@ std::optional<OptimalPlan> Solve(const Goal& goal, bool noCache, const Interrupt
     return !interrupt.Interrupted();
   };
   try {
-    return SolveOrLoad(goal, PlanCacheFor(noCache, err, kCommand), solving);
+    return PlansFor(noCache, err, kCommand)(goal, solving);
   } catch (const ChainCancelled&) {
     return std::nullopt;
   }

@@ -53,9 +53,9 @@ ExitStatus RunCompare(const CompareRequest& o, const LabStreams& io) {
   }
   report::Comparison comparison{o.goal, o.trials, o.seed, false, {}};
   const InterruptGuard interrupt;
-  const PlanCacheOptions cache = PlanCacheFor(o.noCache, io.err, "korvane-sim lab");
+  const PlanSource plans = PlansFor(o.noCache, io.err, "korvane-sim lab");
   for (const std::string& name : StrategyNames()) {
-    const PlannedStrategy planned = PlanStrategy(o.goal, name, true, cache);
+    const PlannedStrategy planned = PlanStrategy(o.goal, name, true, plans);
     if ((comparison.partial = interrupt.Interrupted())) break;
     report::ComparedStrategy row{name, *planned.exact, std::nullopt, false};
     row.tooLong = planned.exact->attempts * static_cast<double>(o.trials) > kMostSimulatedAttempts;

@@ -185,7 +185,7 @@ std::optional<ExactDistributions> Distributions(const LabRequest& o, const Plann
 // The strategy, with a progress line while best play is solved.
 PlannedStrategy Plan(const LabRequest& o, const LabStreams& io) {
   ExactProgress progress(io.err, io.progress, "solving best play for " + GoalName(o.goal));
-  return PlanStrategy(o.goal, o.keep, o.exact, PlanCacheFor(o.noCache, io.err, "korvane-sim lab"),
+  return PlanStrategy(o.goal, o.keep, o.exact, PlansFor(o.noCache, io.err, "korvane-sim lab"),
                       progress.SolveCallback());
 }
 
@@ -247,7 +247,13 @@ std::optional<std::string> LabRefusal(const LabRequest& o) {
   return std::nullopt;
 }
 
-lab::PlanCacheOptions PlanCacheFor(bool noCache, std::ostream& err, const std::string& command) {
+lab::PlanSource PlansFor(bool noCache, std::ostream& err, const std::string& command) {
+  return [cache = PlanCacheFor(noCache, err, command)](const Goal& goal, const OptimiseProgress& progress) {
+    return plans::SolveOrLoad(goal, cache, progress);
+  };
+}
+
+plans::PlanCacheOptions PlanCacheFor(bool noCache, std::ostream& err, const std::string& command) {
   return {!noCache, {}, [&err, command](const std::string& why) {
             err << command << ": " << why << '\n';
           }};

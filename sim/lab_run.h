@@ -10,7 +10,8 @@
 
 #include "lab/distribution.h"
 #include "lab/goal.h"
-#include "lab/plan_cache.h"
+#include "lab/strategies.h"
+#include "plans/plan_cache.h"
 #include "sim/exit_status.h"
 
 namespace korvane {
@@ -45,7 +46,10 @@ struct LabRequest {
 // How best play's plan is read and kept for `noCache`: a plan that cannot be
 // kept, or a kept one that fails its check, is told in one line on `err`,
 // after `command` ("korvane-sim lab").
-lab::PlanCacheOptions PlanCacheFor(bool noCache, std::ostream& err, const std::string& command);
+plans::PlanCacheOptions PlanCacheFor(bool noCache, std::ostream& err, const std::string& command);
+
+// Best play's plans, read and kept as PlanCacheFor says.
+lab::PlanSource PlansFor(bool noCache, std::ostream& err, const std::string& command);
 
 // Why the lab refuses these options together; nothing when it takes them.
 std::optional<std::string> LabRefusal(const LabRequest& request);

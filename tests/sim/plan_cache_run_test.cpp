@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "lab/plan_cache.h"
+#include "plans/plan_cache.h"
 #include "sim/advise_run.h"
 #include "sim/compare_run.h"
 #include "sim/lab_run.h"
@@ -41,7 +41,7 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
 std::string KeepGoldPlanFile(const lab::Goal& goal) {
   const lab::Policy policy = lab::Policy::FromKeepRule(lab::KeepRule::Gold);
   const lab::FreshValues fresh = lab::EvaluatePolicy(goal, policy, lab::ChainScope::EveryKeep);
-  return lab::EncodePlan(lab::OptimalPlan(goal, policy, fresh));
+  return plans::EncodePlan(lab::OptimalPlan(goal, policy, fresh));
 }
 
 // A well-formed plan file, checksum and all, whose values are `change`d
@@ -52,7 +52,7 @@ std::string DoctoredPlanFile(const lab::Goal& goal, const std::function<void(lab
   for (int luck = 0; luck < lab::kLuckLimit; ++luck) {
     for (int k = 0; k < lab::kKeptMixCount; ++k) change(fresh.At(luck, k));
   }
-  return lab::EncodePlan(lab::OptimalPlan(goal, solved.BestPolicy(), fresh));
+  return plans::EncodePlan(lab::OptimalPlan(goal, solved.BestPolicy(), fresh));
 }
 
 double KeepGoldMoney(const lab::Goal& goal) {
@@ -83,7 +83,7 @@ class PlanCacheRunTest : public ::testing::Test {
     r.json = true;
     return r;
   }
-  fs::path PlanFile() const { return lab::PlanFile(dir_.Path() / "korvane", kSilver2); }
+  fs::path PlanFile() const { return plans::PlanFile(dir_.Path() / "korvane", kSilver2); }
 
   // The expected money from the fresh roll that `advise` answers, and what
   // it said on standard error.

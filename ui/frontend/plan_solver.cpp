@@ -13,7 +13,7 @@ PlanSolver::PlanSolver(RequestThread& thread, Notify notify, SolveFunction solve
     : solve_(std::move(solve)), request_(thread, std::move(notify)) {}
 
 lab::OptimalPlan PlanSolver::SolveOrLoad(const lab::Goal& goal, const lab::OptimiseProgress& progress) {
-  return lab::SolveOrLoad(goal, lab::PlanCacheOptions{}, progress);
+  return plans::SolveOrLoad(goal, plans::PlanCacheOptions{}, progress);
 }
 
 void PlanSolver::Want(const lab::Goal& goal) {

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "lab/optimal.h"
-#include "lab/plan_cache.h"
+#include "plans/plan_cache.h"
 #include "ui/frontend/latest_request.h"
 #include "ui/frontend/request_thread.h"
 

@@ -17,7 +17,7 @@
 #include <algorithm>
 
 #include "lab/grade_odds.h"
-#include "lab/plan_cache.h"
+#include "plans/plan_cache.h"
 #include "ui/qt/risk_chart.h"
 #include "ui/qt/rules_window.h"
 
@@ -98,7 +98,7 @@ QWidget* CAdvisorDlg::BuildContent() {
   column->addStretch(1);
   // The folder as this run has it, so the player can find or clear it; the
   // home folder written short, as a shell does.
-  QString folder = QString::fromStdString(lab::DefaultPlanCacheFolder().string());
+  QString folder = QString::fromStdString(plans::DefaultPlanCacheFolder().string());
   const QString home = QDir::homePath();
   if (folder.startsWith(home + QLatin1Char('/'))) folder = QLatin1Char('~') + folder.mid(home.size());
   auto* note = new QLabel(QString::fromUtf8(kAdvisorNote).arg(folder), content);

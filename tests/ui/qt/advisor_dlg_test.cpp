@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "lab/plan_cache.h"
+#include "plans/plan_cache.h"
 #include "model/enhancement.h"
 #include "tests/support/scratch_cache_home.h"
 #include "ui/qt/advisor_link.h"
@@ -323,7 +323,7 @@ TEST_F(AdvisorDlgTest, TheRulesButtonShowsTheGoalsSimpleRulesOnceSolved) {
 // program's scratch cache home), and a later advisor reads it instead of
 // solving: no round of a solve is ever reported then.
 TEST_F(AdvisorDlgTest, KeepsASolvedPlanInTheCacheFolderAndALaterRunReadsIt) {
-  const std::filesystem::path kept = lab::PlanFile(lab::DefaultPlanCacheFolder(), kSilver1);
+  const std::filesystem::path kept = plans::PlanFile(plans::DefaultPlanCacheFolder(), kSilver1);
   ASSERT_TRUE(kept.string().starts_with(std::filesystem::temp_directory_path().string()))
       << "never the real user cache: " << kept;
   std::filesystem::remove(kept);

@@ -21,7 +21,7 @@
 
 #include "lab/optimal.h"
 
-namespace korvane::lab {
+namespace korvane::plans {
 
 // Raised whenever the file's layout or the optimiser's choices change, so
 // that plans kept by an older build are solved again.
@@ -51,7 +51,7 @@ struct PlanCacheOptions {
 std::filesystem::path DefaultPlanCacheFolder();
 
 // The file in `folder` that keeps `goal`'s plan, such as "gold-3.plan".
-std::filesystem::path PlanFile(const std::filesystem::path& folder, const Goal& goal);
+std::filesystem::path PlanFile(const std::filesystem::path& folder, const lab::Goal& goal);
 
 // A fingerprint (FNV-1a 64) of all a plan depends on besides its goal: the
 // mixes, the attempt costs, the grade odds and the luck after each result at
@@ -61,7 +61,7 @@ std::uint64_t ModelFingerprint();
 // The plan as its file holds it: a header (magic, version, fingerprint,
 // goal, table sizes, payload size and checksum), then the policy (one byte
 // per luck and mix) and the fresh points' values.
-std::string EncodePlan(const OptimalPlan& plan);
+std::string EncodePlan(const lab::OptimalPlan& plan);
 
 // Why `plan`'s figures cannot be trusted, or nothing when they can: every
 // fresh value is finite and non-negative and agrees with
@@ -69,12 +69,12 @@ std::string EncodePlan(const OptimalPlan& plan);
 // reaches the goal from every fresh point. So a plan that passes holds its
 // own policy's true values. One pass over every point, far cheaper than a
 // solve; changes nothing.
-std::optional<std::string> PlanFault(const OptimalPlan& plan);
+std::optional<std::string> PlanFault(const lab::OptimalPlan& plan);
 
 // The plan for `goal` that `bytes` hold; nothing, changing nothing, when
 // they are cut short, too long, damaged, of another version, model or
 // goal, hold a policy no player can follow or fail PlanFault.
-std::optional<OptimalPlan> DecodePlan(std::string_view bytes, const Goal& goal);
+std::optional<lab::OptimalPlan> DecodePlan(std::string_view bytes, const lab::Goal& goal);
 
 // The plan for a grade goal: read from its file when that is a regular file
 // holding a sound one, else solved by Optimise (reporting to `progress`,
@@ -82,7 +82,7 @@ std::optional<OptimalPlan> DecodePlan(std::string_view bytes, const Goal& goal);
 // written through a link. A folder that cannot be made or written, or a
 // folder where the file belongs, costs only the keeping. First removes the
 // staged plans abandoned an hour or more. Throws as Optimise does.
-OptimalPlan SolveOrLoad(const Goal& goal, const PlanCacheOptions& options,
-                        const OptimiseProgress& progress = {});
+lab::OptimalPlan SolveOrLoad(const lab::Goal& goal, const PlanCacheOptions& options,
+                        const lab::OptimiseProgress& progress = {});
 
-}  // namespace korvane::lab
+}  // namespace korvane::plans

@@ -1,4 +1,4 @@
-#include "lab/plan_cache.h"
+#include "plans/plan_cache.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +17,9 @@
 #include "common/staged_file.h"
 #include "model/tables.h"
 
-namespace korvane::lab {
+namespace korvane::plans {
+
+using namespace lab;
 
 namespace {
 
@@ -333,4 +335,4 @@ OptimalPlan SolveOrLoad(const Goal& goal, const PlanCacheOptions& options, const
   return plan;
 }
 
-}  // namespace korvane::lab
+}  // namespace korvane::plans

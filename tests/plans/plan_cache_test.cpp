@@ -1,4 +1,4 @@
-#include "lab/plan_cache.h"
+#include "plans/plan_cache.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -22,10 +22,11 @@
 #include "tests/lab/solved_goals.h"
 #include "tests/support/scratch_dir.h"
 
-namespace korvane::lab {
+namespace korvane::plans {
 namespace {
 
-using test_support::SolvedPlan;
+using namespace lab;
+using lab::test_support::SolvedPlan;
 using testing::ScratchDir;
 
 constexpr const char* kQuickGoal = "silver:2";  // solved in a few hundredths of a second
@@ -429,4 +430,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return p.param.name; });
 
 }  // namespace
-}  // namespace korvane::lab
+}  // namespace korvane::plans
