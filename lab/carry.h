@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "lab/distribution.h"
+#include "lab/paid.h"
 #include "lab/state_graph.h"
 
 namespace korvane::lab {

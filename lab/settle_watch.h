@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "lab/distribution.h"
+#include "lab/paid.h"
 
 namespace korvane::lab {
 
