@@ -152,7 +152,7 @@ class Carrier {
     }
     // Every mass still to arrive lands later than the last tick swept.
     while (!byTick_.empty() && byTick_.back() == 0) byTick_.pop_back();
-    return {std::move(byTick_), tick + 1, std::max(carried_, 0.0), std::nullopt};
+    return {std::move(byTick_), tick + 1, std::max(carried_, 0.0), std::nullopt, std::nullopt};
   }
 
  private:
@@ -256,7 +256,7 @@ class Carrier {
   Carried WithTail(std::int64_t end, const RepeatingTail& tail) {
     byTick_.resize(static_cast<std::size_t>(end), 0.0);
     const double sum = std::accumulate(byTick_.begin(), byTick_.end(), 0.0) + TailMass(end, tail);
-    return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail};
+    return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail, watch_.Bound()};
   }
 
   // Moves the mass waiting at `tick` on by every move of its state.

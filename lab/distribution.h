@@ -27,10 +27,13 @@ class PaidDistribution {
   // `byTick` holds the chance of reaching the goal at each tick, known in
   // full for the first `known` ticks (later ones may still be short of mass
   // that was not carried); past its end the `tail` goes on, or else
-  // `unresolved` mass had not reached the goal. Throws std::invalid_argument
-  // for a tail longer than `byTick` or whose ratio is not below 1.
+  // `unresolved` mass had not reached the goal; `bound` is what is proven
+  // about the tail. Throws std::invalid_argument for a tail longer than
+  // `byTick` or whose ratio is not below 1, or a bound without a tail or whose
+  // ratios do not bracket the tail's.
   PaidDistribution(double unit, std::vector<double> byTick, std::int64_t known, double unresolved,
-                   std::optional<RepeatingTail> tail = std::nullopt);
+                   std::optional<RepeatingTail> tail = std::nullopt,
+                   std::optional<TailBound> bound = std::nullopt);
 
   // Chance of reaching the goal having paid at most `amount`. Every chance
   // a distribution gives is a share of all the mass it accounts for (carried
@@ -49,6 +52,18 @@ class PaidDistribution {
   // The smallest amount v with a chance of at least q of reaching the goal
   // within v; nothing when the carried mass does not reach q.
   std::optional<double> Percentile(double q) const;
+  // The chance within `amount` as far as it is proven, for amounts that may
+  // be off by the share `error` (kMoneyTickError for money): exact where it
+  // was carried, between the tail's bounds beyond, and WithinRange's ends
+  // where neither reaches. Within(amount) lies inside where error is 0.
+  ChanceRange CertainWithin(double amount, double error = 0) const;
+  // Where Percentile(q) is proven to lie, each end widened by the share
+  // `error`: nothing where the low bound on the chance never reaches q.
+  std::optional<AmountRange> CertainPercentile(double q, double error = 0) const;
+  // The tail past the ticks carried, if any.
+  const std::optional<RepeatingTail>& Tail() const { return tail_; }
+  // What is proven about the tail, if any.
+  const std::optional<TailBound>& Bound() const { return bound_; }
   // The amount up to which every chance is known: KnownWithin answers there
   // and below; infinite once Complete().
   double KnownUpTo() const;
@@ -69,8 +84,17 @@ class PaidDistribution {
   bool Answers(const Needed& needed) const;
 
  private:
-  // The mass that reached the goal at tick `tick` or before, not yet a share.
-  double ThroughTick(std::int64_t tick) const;
+  // The mass that reached the goal at tick `tick` or before, not yet a share,
+  // the tail shrinking by `ratio` a loop (the tail's own by default).
+  double ThroughTick(std::int64_t tick) const { return ThroughTick(tick, tail_ ? tail_->ratio : 0); }
+  double ThroughTick(std::int64_t tick, double ratio) const;
+  // The first tick through which the mass, the tail shrinking by `ratio`,
+  // reaches `target`; nothing where it never does.
+  std::optional<std::int64_t> FirstTickReaching(double target, double ratio) const;
+  // The mass within `amount` proven at least and at most, not yet shares.
+  ChanceRange CertainMassWithin(double amount) const;
+  // The last tick whose amount is at most `amount`, -1 below nought.
+  std::int64_t LastTickWithin(double amount) const;
   // The mass that reached the goal having paid at most `amount`.
   double MassWithin(double amount) const;
   // `mass` as a share of all the mass accounted for.
@@ -85,6 +109,7 @@ class PaidDistribution {
   std::int64_t known_;
   double unresolved_;
   std::optional<RepeatingTail> tail_;
+  std::optional<TailBound> bound_;
   double whole_ = 0;  // all the mass accounted for: carried, tail and unresolved
 };
 

@@ -42,6 +42,26 @@ struct RepeatingTail {
   double ratio = 0;  // below 1
 };
 
+// What positivity proves about a repeating tail. The carry is linear and
+// positive, so where one loop took the mass it carries to at most
+// `highRatio` times itself, but for a remainder, every later loop's chance is
+// at most `highRatio` times the one before; the remainders, carried on, add
+// at most `over` to all of it. Likewise from below with `lowRatio`, less at
+// most `under`. The true chance within any amount lies between the two
+// geometric tails so bounded.
+struct TailBound {
+  double lowRatio = 0;
+  double under = 0;  // chance the low tail may overstate, all loops together
+  double highRatio = 0;
+  double over = 0;  // chance the high tail may understate, all loops together
+};
+
+// An amount known to lie between two values.
+struct AmountRange {
+  double low = 0;
+  double high = 0;
+};
+
 // A chance known to lie between two values, equal where it is known exactly.
 struct ChanceRange {
   double low = 0;
@@ -66,9 +86,9 @@ struct CarryUntil {
   // late stays unresolved past it. None by default: the answer is whole,
   // however long it takes (a minute or more for the farthest goals).
   double mostWork = std::numeric_limits<double>::infinity();
-  // Once the mass still carried repeats, shrunk, after a loop of the clock to
-  // within this chance (the share by which it strays, times the mass), the
-  // rest follows as a repeating tail; none when 0.
+  // Once a loop of the clock is proven (see TailBound) to hold every later
+  // chance within this of a repeating tail, the rest follows as that tail;
+  // none when 0.
   double tailStray = 1e-9;
   // A state holding less mass than this at a tick is let go instead of
   // carried on, as long as all that is let go stays within kLetGoAtMost: the

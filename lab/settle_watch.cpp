@@ -1,7 +1,9 @@
 #include "lab/settle_watch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace korvane::lab {
@@ -12,6 +14,14 @@ namespace {
 // share by which it may differ from the loop before, state by state, or,
 // times the mass still carried, the chance by which it may.
 constexpr double kSettled = 1e-10;
+// The rungs above and below the fitted ratio, as shares of it: from exactly
+// it out to a hundredth off.
+constexpr std::array<double, SettleWatch::kRungs> kRungShares{0, 1e-12, 1e-10, 1e-8, 1e-6, 1e-4, 1e-2};
+
+// The chance all the loops of a tail with `ratio` hold, per unit of the
+// loop it starts from.
+double Loops(double ratio) { return ratio / (1 - ratio); }
+
 // A loop that keeps more than this of the mass resolves nothing worth a tail:
 // the mass never leaves.
 constexpr double kLeavesNothing = 1.0 - 1e-15;
@@ -69,8 +79,18 @@ void SettleWatch::Slab(const double* slot) {
   double* old = kept_.data() + static_cast<std::size_t>(row_) * states_;
   if (keeping_) return void(std::copy(slot, slot + states_, old));
   for (std::size_t state = 0; state < states_; ++state) {
-    check_->off += std::abs(slot[state] - check_->ratio * old[state]);
-    check_->mass += slot[state];
+    if (slot[state] != 0 || old[state] != 0) Weigh(slot[state], old[state]);
+  }
+}
+
+void SettleWatch::Weigh(double now, double before) {
+  check_->off += std::abs(now - check_->ratio * before);
+  check_->mass += now;
+  for (std::size_t i = 0; i < kRungs; ++i) {
+    const double high = check_->ratio * (1 + kRungShares[i]) * before;
+    const double low = check_->ratio * (1 - kRungShares[i]) * before;
+    check_->above[i] += std::max(now - high, 0.0);
+    check_->below[i] += std::max(low - now, 0.0);
   }
 }
 
@@ -82,8 +102,7 @@ void SettleWatch::See(std::size_t state, double m) {
     keptMass_[static_cast<std::size_t>(row_)] += m;
     return;
   }
-  check_->off += std::abs(m - check_->ratio * old);
-  check_->mass += m;
+  Weigh(m, old);
   consumed_ += old;  // ForgetRow() empties the row
 }
 
@@ -121,7 +140,10 @@ void SettleWatch::Start(std::int64_t tick, std::int64_t length, double ratio, bo
 
 void SettleWatch::ForgetRow() {
   const auto r = static_cast<std::size_t>(row_);
-  check_->off += check_->ratio * std::max(keptMass_[r] - consumed_, 0.0);
+  // Each such state holds nought now: below every low ratio by its share.
+  const double gone = std::max(keptMass_[r] - consumed_, 0.0);
+  check_->off += check_->ratio * gone;
+  for (std::size_t i = 0; i < kRungs; ++i) check_->below[i] += check_->ratio * (1 - kRungShares[i]) * gone;
   for (const std::uint32_t state : keptStates_[r]) kept_[r * states_ + state] = 0;
   keptStates_[r].clear();
   keptMass_[r] = 0;
@@ -130,14 +152,43 @@ void SettleWatch::ForgetRow() {
 std::optional<RepeatingTail> SettleWatch::Finish(std::int64_t tick, double carried) {
   const Repeat views = Compare(seen_, tick, check_->length, width_);
   const double tolerance = Tolerance(carried);
-  const bool repeats = check_->mass > 0 && views.ratio < kLeavesNothing &&
-                       check_->off <= tolerance * check_->mass &&
+  const RepeatingTail tail{check_->length, views.ratio};
+  const auto certified = Certify(tail, carried);
+  const bool repeats = check_->mass > 0 && views.ratio < kLeavesNothing && certified &&
+                       certified->second <= stray_ &&
                        std::abs(views.ratio - check_->ratio) <= tolerance * check_->ratio;
   if (check_->mass > 0) checked_ = Nearness(check_->off / check_->mass, tolerance);
-  const RepeatingTail tail{check_->length, views.ratio};
   check_.reset();
   if (!repeats) return std::nullopt;
+  bound_ = certified->first;
   return tail;
+}
+
+// Loop k of the tail holds ratio^k times the loop it starts from, whose
+// chance `future` / Loops(ratio) is; a bounding tail strays from it by the
+// difference of their sums and its remainders, carried on over every loop.
+std::optional<std::pair<TailBound, double>> SettleWatch::Certify(const RepeatingTail& tail,
+                                                                 double future) const {
+  if (!(tail.ratio > 0)) return std::nullopt;
+  const double loop = future / Loops(tail.ratio);
+  double highWidth = std::numeric_limits<double>::infinity(), lowWidth = highWidth;
+  TailBound bound;
+  for (std::size_t i = 0; i < kRungs; ++i) {
+    const double high = check_->ratio * (1 + kRungShares[i]);
+    if (high >= tail.ratio && high < 1) {
+      const double over = check_->above[i] / (1 - high);
+      const double width = loop * (Loops(high) - Loops(tail.ratio)) + over;
+      if (width < highWidth) highWidth = width, bound.highRatio = high, bound.over = over;
+    }
+    const double low = check_->ratio * (1 - kRungShares[i]);
+    if (low <= tail.ratio) {
+      const double under = check_->below[i] / (1 - low);
+      const double width = loop * (Loops(tail.ratio) - Loops(low)) + under;
+      if (width < lowWidth) lowWidth = width, bound.lowRatio = low, bound.under = under;
+    }
+  }
+  if (!std::isfinite(std::max(highWidth, lowWidth))) return std::nullopt;
+  return std::pair{bound, std::max(highWidth, lowWidth)};
 }
 
 }  // namespace korvane::lab

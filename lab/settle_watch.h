@@ -4,9 +4,11 @@
 // shrunk by a fixed share: from there on the rest of the distribution follows
 // as a repeating tail without carrying it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "lab/paid.h"
@@ -27,6 +29,10 @@ struct Views {
 // then After().
 class SettleWatch {
  public:
+  // Ratios a check tries above and below the fitted one: the nearest that
+  // leaves the mass one loop on a small remainder bounds best.
+  static constexpr std::size_t kRungs = 7;
+
   // For `states` states, over `width` ticks at a time, trying the loop
   // `lengths` (rising, none shorter than `width`); the tail may stray from the
   // mass by the chance `stray` (none when 0).
@@ -51,10 +57,15 @@ class SettleWatch {
   void See(std::size_t state, double m);
 
   // After the mass at `tick` moved on, seen as `views`, with `carried` still
-  // unresolved. Returns the tail once the mass is found to repeat; starts a
-  // check, shown `byCells`, when the views repeat.
+  // unresolved. Returns the tail once a loop proves every later chance
+  // within the stray allowed of it (see Bound()); starts a check, shown
+  // `byCells`, when the views repeat.
   std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried,
                                      bool byCells);
+
+  // What positivity proves about the tail After() last returned: the chance
+  // the mass still carried then leaves lies between its two bounding tails.
+  const TailBound& Bound() const { return bound_; }
 
   // The tail After() last returned was refused: the mass it holds is `off`
   // from the mass still to arrive. Closeness() counts it.
@@ -74,6 +85,10 @@ class SettleWatch {
     bool byCells;         // see ByCells()
     double off = 0;       // how far the mass one loop on is from ratio times it
     double mass = 0;
+    // By rung: the mass one loop on above its high ratio times the mass one
+    // loop before, and below its low ratio times it, state by state.
+    std::array<double, kRungs> above{};
+    std::array<double, kRungs> below{};
   };
 
   // The share by which the mass may stray, with `carried` unresolved.
@@ -84,7 +99,15 @@ class SettleWatch {
   // earlier and none now were not shown, so they count here; the row is left
   // empty for the next check.
   void ForgetRow();
+  // Counts a state holding `now` at a compared tick and `before` one loop
+  // earlier.
+  void Weigh(double now, double before);
   std::optional<RepeatingTail> Finish(std::int64_t tick, double carried);
+  // The tightest bound the rungs give on `tail`, with `future` still to
+  // arrive, and how far apart it holds the chance; nothing where no rung
+  // brackets the tail's ratio.
+  std::optional<std::pair<TailBound, double>> Certify(const RepeatingTail& tail,
+                                                      double future) const;
 
   std::size_t states_;
   std::int64_t width_;
@@ -106,6 +129,7 @@ class SettleWatch {
   double consumed_ = 0;
   double closeness_ = 0;  // of the views
   double checked_ = 0;    // of the last check
+  TailBound bound_;       // of the last tail found
 };
 
 }  // namespace korvane::lab

@@ -80,13 +80,18 @@ struct WatchCase {
 
 class SettleWatchTest : public ::testing::TestWithParam<WatchCase> {};
 
-// Mass that moved between two states the views weigh alike strays, state
-// by state, by twice what moved: 0.25 of the 0.5 compared, over the 0.4 share
-// allowed. Shown state by state, the state left empty is not shown, and what
-// it held one loop earlier must count all the same.
+// The stray allowed: above the nought of a mass that repeats exactly, below
+// the 0.25 that the moved mass leaves unproven.
+constexpr double kStray = 0.2;
+
+// Mass that moved between two states the views weigh alike is 0.125 above
+// the halved mass in one state and as far below it in the other: remainders
+// that no ratio proves, each carried over every loop of a halving tail to
+// 0.25 of the chance, over the 0.2 allowed. Shown state by state, the state
+// left empty is not shown, and what it held one loop earlier must count all
+// the same.
 TEST_P(SettleWatchTest, FindsARepeatOnlyWhereEveryStateRepeats) {
   const WatchCase& c = GetParam();
-  constexpr double kStray = 0.4;
   const std::optional<RepeatingTail> tail = Watch(Masses(c.moved), c.byCells, kStray);
   ASSERT_EQ(tail.has_value(), c.repeats);
   if (!tail) return;
@@ -109,24 +114,37 @@ TEST(SettleWatchTest, FindsNoTailWhereNoneMayStray) {
 
 // The views repeating exactly bring the closeness to a half; only a check
 // state by state brings it further, by how near that came: the moved mass
-// strays by 0.5 of what was compared against 0.4 allowed, log 0.5 / log 0.4
+// strays by 0.5 of what was compared against 0.2 allowed, log 0.5 / log 0.2
 // of the way.
 TEST(SettleWatchTest, ClosenessIsHalfTheViewsAndHalfTheChecks) {
   std::vector<double> closeness;
-  ASSERT_FALSE(Watch(Masses(true), false, 0.4, &closeness).has_value());
+  ASSERT_FALSE(Watch(Masses(true), false, kStray, &closeness).has_value());
   ASSERT_EQ(closeness.size(), static_cast<std::size_t>(kTicks));
   EXPECT_DOUBLE_EQ(closeness[kTicks - 2], 0.5);  // the check is not done yet
-  EXPECT_DOUBLE_EQ(closeness[kTicks - 1], 0.5 + 0.5 * std::log(0.5) / std::log(0.4));
+  EXPECT_DOUBLE_EQ(closeness[kTicks - 1], 0.5 + 0.5 * std::log(0.5) / std::log(kStray));
 }
 
 // A tail refused for the mass it holds is only as close as that mass is to
-// the mass still to arrive: 0.9 off against 0.4 allowed.
+// the mass still to arrive: 0.9 off against 0.2 allowed.
 TEST(SettleWatchTest, ARefusedTailIsOnlyAsCloseAsItsMass) {
-  SettleWatch watch(kStates, kWidth, 0.4, {kWidth});
+  SettleWatch watch(kStates, kWidth, kStray, {kWidth});
   ASSERT_TRUE(Watch(watch, Masses(false), false).has_value());
   EXPECT_DOUBLE_EQ(watch.Closeness(), 1.0);
   watch.Refused(0.9);
-  EXPECT_DOUBLE_EQ(watch.Closeness(), 0.5 + 0.5 * std::log(0.9) / std::log(0.4));
+  EXPECT_DOUBLE_EQ(watch.Closeness(), 0.5 + 0.5 * std::log(0.9) / std::log(kStray));
+}
+
+// Mass that repeats exactly is proven to: both bounding tails are the tail
+// itself, with nothing left over.
+TEST(SettleWatchTest, AnExactRepeatIsBoundedByItself) {
+  for (const bool byCells : {false, true}) {
+    SettleWatch watch(kStates, kWidth, kStray, {kWidth});
+    ASSERT_TRUE(Watch(watch, Masses(false), byCells).has_value()) << byCells;
+    EXPECT_DOUBLE_EQ(watch.Bound().lowRatio, kShrink) << byCells;
+    EXPECT_DOUBLE_EQ(watch.Bound().highRatio, kShrink) << byCells;
+    EXPECT_EQ(watch.Bound().under, 0) << byCells;
+    EXPECT_EQ(watch.Bound().over, 0) << byCells;
+  }
 }
 
 }  // namespace
