@@ -65,6 +65,21 @@ SettleWatch::SettleWatch(std::size_t states, std::int64_t width, double stray,
                          std::vector<std::int64_t> lengths)
     : states_(states), width_(width), stray_(stray), lengths_(std::move(lengths)) {}
 
+std::optional<RepeatingTail> SettleWatch::Observe(std::int64_t tick, const TickRing& ring,
+                                                  const Views& before, double carried, bool byCells) {
+  std::optional<RepeatingTail> tail;
+  if (tick > 0) tail = After(tick - 1, before, carried, byCells);
+  // A tail refused goes on watching from this tick, as a check started there.
+  if (Watching(tick)) {
+    if (!check_->byCells) {
+      Slab(ring.Slot(tick));
+    } else {
+      ring.ForEachHeld(tick, [this](std::size_t state, double m) { See(state, m); });
+    }
+  }
+  return tail;
+}
+
 bool SettleWatch::Watching(std::int64_t tick) {
   if (!check_) return false;
   const std::int64_t i = tick - check_->from;

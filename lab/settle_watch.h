@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lab/paid.h"
+#include "lab/tick_ring.h"
 
 namespace korvane::lab {
 
@@ -25,8 +26,7 @@ struct Views {
 
 // Watches the mass for a loop after which it repeats, shrunk: first through
 // its views at every tick, then, when they repeat, state by state over a
-// whole ring of ticks. Each tick: Watching(), then the mass shown as it asks,
-// then After().
+// whole ring of ticks. The carry shows it each tick once, with Observe().
 class SettleWatch {
  public:
   // Ratios a check tries above and below the fitted one: the nearest that
@@ -39,35 +39,20 @@ class SettleWatch {
   SettleWatch(std::size_t states, std::int64_t width, double stray,
               std::vector<std::int64_t> lengths);
 
-  // Before the mass at `tick` moves on: whether a loop is being checked
-  // there. If so, the mass is shown to Slab(), or, where ByCells(), each
-  // state holding any to See().
-  bool Watching(std::int64_t tick);
+  // Before the mass waiting at `tick` in `ring` moves on, with the tick
+  // before it moved on seen as `before` and `carried` still unresolved.
+  // Returns the tail once a loop proves every later chance within the stray
+  // allowed of it (see Bound()), from `tick` on; starts a check when the
+  // views repeat, shown the mass state by state where `byCells` (where few
+  // states hold mass, the work then follows the mass, not the states).
+  std::optional<RepeatingTail> Observe(std::int64_t tick, const TickRing& ring, const Views& before,
+                                       double carried, bool byCells);
 
-  // Whether the check under way is shown the mass state by state: where few
-  // states hold mass, the work then follows the mass, not the states.
-  bool ByCells() const { return check_->byCells; }
-
-  // The mass of every state at the tick being watched, kept or compared with
-  // the mass one loop earlier.
-  void Slab(const double* slot);
-
-  // A state holding mass `m` at the tick being watched, as Slab() does it.
-  // States holding none are not shown.
-  void See(std::size_t state, double m);
-
-  // After the mass at `tick` moved on, seen as `views`, with `carried` still
-  // unresolved. Returns the tail once a loop proves every later chance
-  // within the stray allowed of it (see Bound()); starts a check, shown
-  // `byCells`, when the views repeat.
-  std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried,
-                                     bool byCells);
-
-  // What positivity proves about the tail After() last returned: the chance
+  // What positivity proves about the tail Observe() last returned: the chance
   // the mass still carried then leaves lies between its two bounding tails.
   const TailBound& Bound() const { return bound_; }
 
-  // The tail After() last returned was refused: the mass it holds is `off`
+  // The tail Observe() last returned was refused: the mass it holds is `off`
   // from the mass still to arrive. Closeness() counts it.
   void Refused(double off);
 
@@ -78,11 +63,26 @@ class SettleWatch {
   double Closeness() const { return (closeness_ + checked_) / 2; }
 
  private:
+  // Before the mass at `tick` moves on: whether a loop is being checked
+  // there. If so, the mass is shown to Slab(), or, where the check is shown
+  // by cells, each state holding any to See().
+  bool Watching(std::int64_t tick);
+  // The mass of every state at the tick being watched, kept or compared with
+  // the mass one loop earlier.
+  void Slab(const double* slot);
+  // A state holding mass `m` at the tick being watched, as Slab() does it.
+  // States holding none are not shown.
+  void See(std::size_t state, double m);
+  // After the mass at `tick` moved on, seen as `views`, with `carried` still
+  // unresolved: the tail, once found.
+  std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried,
+                                     bool byCells);
+
   struct Check {
     std::int64_t from;    // first tick kept
     std::int64_t length;  // the loop
     double ratio;         // fitted to the views
-    bool byCells;         // see ByCells()
+    bool byCells;         // shown state by state
     double off = 0;       // how far the mass one loop on is from ratio times it
     double mass = 0;
     // By rung: the mass one loop on above its high ratio times the mass one

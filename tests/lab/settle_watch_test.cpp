@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -45,22 +46,23 @@ Views ViewsOf(const Slab& slab) {
   return v;
 }
 
-// Runs `watch` over `masses`, showing them as the carry does; the tail it
-// finds, if any. `closeness` gets the watch's closeness after every tick.
+// Runs `watch` over `masses`, showing them as the carry does: each tick's
+// mass waits in a ring, is observed, then moves on (leaving its slot empty),
+// seen as its views; one tick more observes the last tick moved on. The
+// tail it finds, if any. `closeness` gets the watch's closeness after every
+// tick moved on.
 std::optional<RepeatingTail> Watch(SettleWatch& watch, const std::vector<Slab>& masses, bool byCells,
                                    std::vector<double>* closeness = nullptr) {
-  for (std::int64_t t = 0; t < kTicks; ++t) {
-    const Slab& slab = masses[static_cast<std::size_t>(t)];
-    if (watch.Watching(t)) {
-      EXPECT_EQ(watch.ByCells(), byCells);
-      if (!byCells) watch.Slab(slab.data());
-      for (std::size_t s = 0; byCells && s < kStates; ++s) {
-        if (slab[s] != 0) watch.See(s, slab[s]);
-      }
-    }
-    auto tail = watch.After(t, ViewsOf(slab), 1.0, byCells);
-    if (closeness) closeness->push_back(watch.Closeness());
+  TickRing ring(kStates, kWidth - 1);
+  Views moved;
+  for (std::int64_t t = 0; t <= kTicks; ++t) {
+    const Slab slab = t < kTicks ? masses[static_cast<std::size_t>(t)] : Slab{};
+    std::copy(slab.begin(), slab.end(), ring.Slot(t));
+    auto tail = watch.Observe(t, ring, moved, 1.0, byCells);
+    if (closeness && t > 0) closeness->push_back(watch.Closeness());
     if (tail) return tail;
+    moved = ViewsOf(slab);
+    std::fill(ring.Slot(t), ring.Slot(t) + kStates, 0.0);
   }
   return std::nullopt;
 }
