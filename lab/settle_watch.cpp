@@ -99,13 +99,19 @@ void SettleWatch::Slab(const double* slot) {
 }
 
 void SettleWatch::Weigh(double now, double before) {
-  check_->off += std::abs(now - check_->ratio * before);
+  const double fitted = check_->ratio * before;
+  const double off = now - fitted;
+  check_->off += std::abs(off);
   check_->mass += now;
+  if (off == 0) return;
+  // Above the fitted share, the state lies above the rungs nearer than it
+  // and below none; below it, the other way round. The rungs rise, so the
+  // first it does not pass ends the count.
+  std::array<double, kRungs>& side = off > 0 ? check_->above : check_->below;
   for (std::size_t i = 0; i < kRungs; ++i) {
-    const double high = check_->ratio * (1 + kRungShares[i]) * before;
-    const double low = check_->ratio * (1 - kRungShares[i]) * before;
-    check_->above[i] += std::max(now - high, 0.0);
-    check_->below[i] += std::max(low - now, 0.0);
+    const double beyond = std::abs(off) - fitted * kRungShares[i];
+    if (beyond <= 0) break;
+    side[i] += beyond;
   }
 }
 
