@@ -157,7 +157,8 @@ std::int64_t PaidDistribution::LastTickWithin(double amount) const {
 ChanceRange PaidDistribution::CertainMassWithin(double amount) const {
   if (amount < 0) return {0, 0};
   const std::int64_t tick = LastTickWithin(amount);
-  const double carried = ThroughTick(tick, 0);
+  // What was carried through `tick`, the tail left out.
+  const double carried = ThroughTick(std::min(tick, Ticks() - 1));
   // Mass still to arrive lands after every tick known, never within one.
   if (tick < std::min(known_, Ticks()) || (tail_ && tick < Ticks())) return {carried, carried};
   if (!tail_) return {carried, carried + unresolved_};

@@ -21,6 +21,7 @@ class HugeZeros {
  public:
   // Throws std::bad_alloc where there is no room.
   explicit HugeZeros(std::size_t count);
+  // The first of the doubles.
   double* data() { return data_.get(); }
   const double* data() const { return data_.get(); }
 
@@ -86,11 +87,13 @@ class TickRing {
         stride_((states + kRun - 1) / kRun * kRun),
         mass_(ring_ * stride_) {}
 
+  // States per tick, padding left out.
   std::size_t States() const { return states_; }
   // Ticks the ring holds at once: a power of two.
   std::size_t Width() const { return ring_; }
   // States per tick, padding included: a whole number of runs.
   std::size_t Stride() const { return stride_; }
+  // Where `tick` lies in the ring: ticks a whole ring apart share a slot.
   std::size_t SlotIndex(std::int64_t tick) const { return static_cast<std::size_t>(tick) & (ring_ - 1); }
   // The mass waiting at `tick`, by state.
   double* Slot(std::int64_t tick) { return mass_.data() + SlotIndex(tick) * stride_; }

@@ -275,7 +275,7 @@ TEST_P(CertifiedTailTest, NeverContradictsTheFullCarry) {
     const ChanceRange proven = tailed_->CertainWithin(static_cast<double>(t) * kMoneyTick);
     widest = std::max(widest, proven.high - proven.low);
   }
-  EXPECT_LE(widest, 2 * CarryUntil{}.tailStray);
+  EXPECT_LE(widest, 2 * CarryUntil{}.tailStray);  // each bounding tail within the stray
   for (const double q : kReportedPercentiles) {
     const auto proven = tailed_->CertainPercentile(q);
     const auto truth = full_->Percentile(q);
@@ -325,6 +325,19 @@ TEST(CertifiedTailTest, TheClockErrorWidensEveryRange) {
   ASSERT_TRUE(median.has_value());
   EXPECT_DOUBLE_EQ(median->low, 1 - kError);
   EXPECT_DOUBLE_EQ(median->high, 1 + kError);
+}
+
+// A tail nothing proves leaves every chance past the ticks carried between
+// what was carried and all of it, and no percentile there proven.
+TEST(CertifiedTailTest, AnUnprovenTailProvesOnlyWhatWasCarried) {
+  const PaidDistribution halving(1.0, {0, 0.5, 0.25}, 3, 0, RepeatingTail{1, 0.5});
+  for (const double amount : {3.0, 4.0, 50.0}) {
+    const ChanceRange proven = halving.CertainWithin(amount);
+    EXPECT_DOUBLE_EQ(proven.low, 0.75) << amount;
+    EXPECT_DOUBLE_EQ(proven.high, 1.0) << amount;
+  }
+  EXPECT_TRUE(halving.CertainPercentile(0.75).has_value());
+  EXPECT_FALSE(halving.CertainPercentile(0.9).has_value());
 }
 
 // A bound that does not bracket its tail's ratio proves nothing.
