@@ -103,16 +103,28 @@ void SettleWatch::Weigh(double now, double before) {
   const double off = now - fitted;
   check_->off += std::abs(off);
   check_->mass += now;
-  if (off == 0) return;
-  // Above the fitted share, the state lies above the rungs nearer than it
-  // and below none; below it, the other way round. The rungs rise, so the
-  // first it does not pass ends the count.
-  std::array<double, kRungs>& side = off > 0 ? check_->above : check_->below;
-  for (std::size_t i = 0; i < kRungs; ++i) {
-    const double beyond = std::abs(off) - fitted * kRungShares[i];
-    if (beyond <= 0) break;
-    side[i] += beyond;
-  }
+  if (off > 0) Stray(off, fitted, check_->aboveGap, check_->aboveFit);
+  if (off < 0) Stray(-off, fitted, check_->belowGap, check_->belowFit);
+}
+
+void SettleWatch::Stray(double gap, double fitted, std::array<double, kRungs + 1>& gaps,
+                        std::array<double, kRungs + 1>& fits) {
+  // Counted down from the farthest rung: a state far off, as most are until
+  // the mass settles, passes it at once.
+  std::size_t passed = kRungs;
+  while (passed > 0 && gap <= fitted * kRungShares[passed - 1]) --passed;
+  gaps[passed] += gap;
+  fits[passed] += fitted;
+}
+
+double SettleWatch::Remainder(std::size_t rung, const std::array<double, kRungs + 1>& gaps,
+                              const std::array<double, kRungs + 1>& fits) {
+  // A state past the rung strays beyond it by its gap less the rung's share
+  // of its fitted mass.
+  double beyond = 0;
+  for (std::size_t passed = rung + 1; passed <= kRungs; ++passed)
+    beyond += gaps[passed] - kRungShares[rung] * fits[passed];
+  return std::max(beyond, 0.0);
 }
 
 void SettleWatch::See(std::size_t state, double m) {
@@ -161,10 +173,11 @@ void SettleWatch::Start(std::int64_t tick, std::int64_t length, double ratio, bo
 
 void SettleWatch::ForgetRow() {
   const auto r = static_cast<std::size_t>(row_);
-  // Each such state holds nought now: below every low ratio by its share.
-  const double gone = std::max(keptMass_[r] - consumed_, 0.0);
-  check_->off += check_->ratio * gone;
-  for (std::size_t i = 0; i < kRungs; ++i) check_->below[i] += check_->ratio * (1 - kRungShares[i]) * gone;
+  // Each such state holds nought now: below every rung by its fitted share.
+  const double gone = check_->ratio * std::max(keptMass_[r] - consumed_, 0.0);
+  check_->off += gone;
+  check_->belowGap[kRungs] += gone;
+  check_->belowFit[kRungs] += gone;
   for (const std::uint32_t state : keptStates_[r]) kept_[r * states_ + state] = 0;
   keptStates_[r].clear();
   keptMass_[r] = 0;
@@ -197,13 +210,13 @@ std::optional<std::pair<TailBound, double>> SettleWatch::Certify(const Repeating
   for (std::size_t i = 0; i < kRungs; ++i) {
     const double high = check_->ratio * (1 + kRungShares[i]);
     if (high >= tail.ratio && high < 1) {
-      const double over = check_->above[i] / (1 - high);
+      const double over = Remainder(i, check_->aboveGap, check_->aboveFit) / (1 - high);
       const double width = loop * (Loops(high) - Loops(tail.ratio)) + over;
       if (width < highWidth) highWidth = width, bound.highRatio = high, bound.over = over;
     }
     const double low = check_->ratio * (1 - kRungShares[i]);
     if (low <= tail.ratio) {
-      const double under = check_->below[i] / (1 - low);
+      const double under = Remainder(i, check_->belowGap, check_->belowFit) / (1 - low);
       const double width = loop * (Loops(tail.ratio) - Loops(low)) + under;
       if (width < lowWidth) lowWidth = width, bound.lowRatio = low, bound.under = under;
     }

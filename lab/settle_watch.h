@@ -85,10 +85,10 @@ class SettleWatch {
     bool byCells;         // shown state by state
     double off = 0;       // how far the mass one loop on is from ratio times it
     double mass = 0;
-    // By rung: the mass one loop on above its high ratio times the mass one
-    // loop before, and below its low ratio times it, state by state.
-    std::array<double, kRungs> above{};
-    std::array<double, kRungs> below{};
+    // By how many rungs a state strays past, above the fitted share or below
+    // it: how far it strays and the share fitted, summed. A rung's remainder
+    // follows from the states past it (see Remainder()).
+    std::array<double, kRungs + 1> aboveGap{}, aboveFit{}, belowGap{}, belowFit{};
   };
 
   // The share by which the mass may stray, with `carried` unresolved.
@@ -102,6 +102,13 @@ class SettleWatch {
   // Counts a state holding `now` at a compared tick and `before` one loop
   // earlier.
   void Weigh(double now, double before);
+  // Counts a state that strays `gap` from its fitted share `fitted`, on the
+  // side summed in `gaps` and `fits`.
+  static void Stray(double gap, double fitted, std::array<double, kRungs + 1>& gaps,
+                    std::array<double, kRungs + 1>& fits);
+  // The mass one loop on beyond rung `rung`, from the sums Stray() kept.
+  static double Remainder(std::size_t rung, const std::array<double, kRungs + 1>& gaps,
+                          const std::array<double, kRungs + 1>& fits);
   std::optional<RepeatingTail> Finish(std::int64_t tick, double carried);
   // The tightest bound the rungs give on `tail`, with `future` still to
   // arrive, and how far apart it holds the chance; nothing where no rung
