@@ -1,27 +1,20 @@
 #include "lab/carry.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <new>
 #include <numeric>
 #include <utility>
 
 #include "lab/settle_watch.h"
+#include "lab/tick_ring.h"
 
 namespace korvane::lab {
 
 namespace {
 
 constexpr std::int64_t kProgressTicks = 4096;
-constexpr std::size_t kRun = 8;  // states looked over at once
+constexpr std::size_t kRun = TickRing::kRun;
 constexpr double kLookingPerMove = 16;
-constexpr std::size_t kRunsPerWord = 64;
 
 // Weighs the states unevenly and without pattern, the same in every run.
 std::vector<double> StateWeights(int states) {
@@ -42,72 +35,8 @@ std::vector<std::int64_t> LoopLengths(const StateGraph& graph, std::int64_t leas
   return lengths;
 }
 
-// Doubles, all nought, on memory the kernel may back with huge pages: the
-// carry writes all over a ring of tens of megabytes, and with small pages
-// nearly every write misses the address cache, and every page faults once.
-class HugeZeros {
- public:
-  // Throws std::bad_alloc where there is no room.
-  explicit HugeZeros(std::size_t count) {
-    // A ring smaller than a huge page, as most are, is not worth one.
-    const bool huge = count * sizeof(double) >= kHugePage;
-    const std::size_t align = huge ? kHugePage : kCacheLine;
-    const std::size_t bytes = (count * sizeof(double) + align - 1) / align * align;
-    data_.reset(static_cast<double*>(std::aligned_alloc(align, bytes)));
-    if (!data_) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    if (huge) madvise(data_.get(), bytes, MADV_HUGEPAGE);  // only a hint: fine if refused
-#endif
-    std::memset(data_.get(), 0, bytes);
-  }
-  double* data() { return data_.get(); }
-
- private:
-  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  static constexpr std::size_t kCacheLine = 64;
-  struct Free {
-    void operator()(double* p) const { std::free(p); }
-  };
-  std::unique_ptr<double[], Free> data_;
-};
-
-// Which runs of states hold mass at each tick of the ring, a bit a run, so
-// that where mass is sparse a tick's empty runs are passed over a word at a
-// time instead of being looked over.
-class HeldRuns {
- public:
-  HeldRuns(std::size_t ring, std::size_t runs)
-      : words_((runs + kRunsPerWord - 1) / kRunsPerWord), bits_(ring * words_, 0) {}
-
-  void Mark(std::size_t slot, std::size_t run) {
-    bits_[slot * words_ + run / kRunsPerWord] |= std::uint64_t{1} << (run % kRunsPerWord);
-  }
-  // Calls `look(run)` for each run marked at `slot`, rising.
-  template <typename Look>
-  void LookOver(std::size_t slot, Look look) const {
-    const std::uint64_t* words = bits_.data() + slot * words_;
-    for (std::size_t w = 0; w < words_; ++w) {
-      for (std::uint64_t b = words[w]; b != 0; b &= b - 1) {
-        look(w * kRunsPerWord + static_cast<std::size_t>(std::countr_zero(b)));
-      }
-    }
-  }
-  // LookOver(), unmarking the runs: mass moved on from `slot` lands in
-  // other slots, so none is marked here meanwhile.
-  template <typename Look>
-  void Take(std::size_t slot, Look look) {
-    LookOver(slot, look);
-    const auto words = bits_.begin() + static_cast<std::ptrdiff_t>(slot * words_);
-    std::fill(words, words + static_cast<std::ptrdiff_t>(words_), 0);
-  }
-
- private:
-  std::size_t words_;  // per slot
-  std::vector<std::uint64_t> bits_;
-};
-
-// The mass waiting at each tick of the clock, in a ring of ticks as wide as
-// the longest move, each tick's mass laid out by state.
+// Carries the mass tick by tick: each tick it shows the watch the mass about
+// to move on, then moves it on by every move of its state.
 class Carrier {
  public:
   Carrier(const StateGraph& graph, const CarryUntil& until, double unit, const CarryTuning& tuning)
@@ -116,68 +45,46 @@ class Carrier {
         unit_(unit),
         tuning_(tuning),
         states_(static_cast<std::size_t>(graph.Size())),
-        ring_(std::bit_ceil(static_cast<std::size_t>(graph.Widest()) + 1)),
-        // Whole runs of states per tick, the last one padded with nothing.
-        stride_((states_ + kRun - 1) / kRun * kRun),
-        mass_(ring_ * stride_),
-        ahead_(ring_),
+        ring_(states_, static_cast<std::size_t>(graph.Widest())),
+        ahead_(ring_.Width()),
         weights_(StateWeights(graph.Size())),
-        watch_(states_, static_cast<std::int64_t>(ring_), until.tailStray,
-               LoopLengths(graph, static_cast<std::int64_t>(ring_))) {}
+        watch_(states_, static_cast<std::int64_t>(ring_.Width()), until.tailStray,
+               LoopLengths(graph, static_cast<std::int64_t>(ring_.Width()))) {}
 
   Carried Run(int startTicks) {
-    Slot(startTicks)[graph_.First()] += 1.0;
-    const std::int64_t mostTicks = until_.mostTicks;
+    ring_.Slot(startTicks)[graph_.First()] += 1.0;
     // Looking over a tick's states for mass costs far less than moving it.
     // It counts the same where only the marked runs are looked over, so the
     // carry ends where it would have.
     const double lookingOver = static_cast<double>(states_) / kLookingPerMove;
+    Views moved;  // the tick before, as it moved on
     std::int64_t tick = 0;
-    for (; tick < mostTicks && carried_ > kResolvedEnough && work_ < until_.mostWork; ++tick) {
+    for (;; ++tick) {
+      const bool byCells = heldShare_ < tuning_.checkByCellsBelow;
+      if (const auto tail = watch_.Observe(tick, ring_, moved, carried_, byCells)) {
+        const double off = Unaccounted(tick, *tail);
+        if (off <= until_.tailStray) return WithTail(tick, *tail);
+        watch_.Refused(off);
+      }
+      if (tick > 0 && KnowsWhatIsNeeded(tick - 1)) {
+        --tick;  // the last tick moved on
+        break;
+      }
+      if (tick >= until_.mostTicks || carried_ <= kResolvedEnough || work_ >= until_.mostWork) break;
       work_ += lookingOver;
       if (until_.stop && until_.stop->load(std::memory_order_relaxed)) break;
       if (tick % kProgressTicks == 0) {
         Report(tick);
         LookOverAsSparseAs(tick, lookingOver);
       }
-      Watch(tick);
-      const auto tail =
-          watch_.After(tick, Advance(tick), carried_, heldShare_ < tuning_.checkByCellsBelow);
-      if (tail) {
-        const double off = Unaccounted(tick + 1, *tail);
-        if (off <= until_.tailStray) return WithTail(tick + 1, *tail);
-        watch_.Refused(off);
-      }
-      if (KnowsWhatIsNeeded(tick)) break;
+      moved = Advance(tick);
     }
     // Every mass still to arrive lands later than the last tick swept.
     while (!byTick_.empty() && byTick_.back() == 0) byTick_.pop_back();
-    return {std::move(byTick_), tick + 1, std::max(carried_, 0.0), std::nullopt};
+    return {std::move(byTick_), tick + 1, std::max(carried_, 0.0), std::nullopt, std::nullopt};
   }
 
  private:
-  std::size_t SlotIndex(std::int64_t tick) const { return static_cast<std::size_t>(tick) & (ring_ - 1); }
-  double* Slot(std::int64_t tick) { return mass_.data() + SlotIndex(tick) * stride_; }
-
-  // Shows the mass at `tick` to the watch when it checks a loop there: all of
-  // it at once, or state by state where mass is, found as the carry finds it.
-  // This and Advance() stay out of line: inlined into the loop over ticks,
-  // they cost the moves their registers, and dense carries 20 % more time.
-  [[gnu::noinline]] void Watch(std::int64_t tick) {
-    if (!watch_.Watching(tick)) return;
-    const double* slot = Slot(tick);
-    if (!watch_.ByCells()) return watch_.Slab(slot);
-    const auto see = [&](std::size_t run) {
-      for (std::size_t s = run * kRun; s < std::min((run + 1) * kRun, states_); ++s) {
-        if (slot[s] != 0) watch_.See(s, slot[s]);
-      }
-    };
-    if (held_) return held_->LookOver(SlotIndex(tick), see);
-    for (std::size_t run = 0; run < stride_ / kRun; ++run) {
-      if (AnyMass(slot + run * kRun)) see(run);
-    }
-  }
-
   // Every kProgressTicks ticks: marks the runs that hold mass while it is
   // sparse, and stops marking once it is not. Either way the same states are
   // carried in the same order.
@@ -186,17 +93,7 @@ class Carrier {
     const double cells = work_ - std::exchange(workAtLastLook_, work_) - lookingOver * kProgressTicks;
     if (tick == 0) return;
     heldShare_ = cells / (static_cast<double>(states_) * kProgressTicks);
-    const bool sparse = heldShare_ < tuning_.markBelow;
-    if (!sparse) {
-      held_.reset();
-    } else if (!held_) {
-      held_.emplace(ring_, stride_ / kRun);
-      for (std::size_t slot = 0; slot < ring_; ++slot) {
-        for (std::size_t run = 0; run < stride_; run += kRun) {
-          if (AnyMass(mass_.data() + slot * stride_ + run)) held_->Mark(slot, run / kRun);
-        }
-      }
-    }
+    ring_.MarkRuns(heldShare_ < tuning_.markBelow);
   }
 
   // The share done at `tick`: of the way, in orders of magnitude, from all
@@ -256,25 +153,27 @@ class Carrier {
   Carried WithTail(std::int64_t end, const RepeatingTail& tail) {
     byTick_.resize(static_cast<std::size_t>(end), 0.0);
     const double sum = std::accumulate(byTick_.begin(), byTick_.end(), 0.0) + TailMass(end, tail);
-    return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail};
+    return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail, watch_.Bound()};
   }
 
   // Moves the mass waiting at `tick` on by every move of its state.
   [[gnu::noinline]] Views Advance(std::int64_t tick) {
-    const auto reachable = static_cast<std::size_t>(tick) + ring_;
+    const std::size_t width = ring_.Width();
+    const auto reachable = static_cast<std::size_t>(tick) + width;
     if (byTick_.size() < reachable) byTick_.resize(std::max(reachable, 2 * byTick_.size()), 0.0);
-    double* slot = Slot(tick);
-    for (std::size_t ahead = 0; ahead < ring_; ++ahead)
-      ahead_[ahead] = Slot(tick + static_cast<std::int64_t>(ahead));
+    double* slot = ring_.Slot(tick);
+    for (std::size_t ahead = 0; ahead < width; ++ahead)
+      ahead_[ahead] = ring_.Slot(tick + static_cast<std::int64_t>(ahead));
     goal_ = byTick_.data() + tick;
+    held_ = ring_.Held();
     Views views;
     if (held_) {
-      held_->Take(SlotIndex(tick), [&](std::size_t run) { MoveRun<true>(tick, slot, run * kRun, views); });
+      held_->Take(ring_.SlotIndex(tick), [&](std::size_t run) { MoveRun<true>(tick, slot, run * kRun, views); });
     } else {
       // Mass is sparse at many ticks: runs of states without any are passed
       // over by their bits at once.
-      for (std::size_t run = 0; run < stride_; run += kRun) {
-        if (AnyMass(slot + run)) MoveRun<false>(tick, slot, run, views);
+      for (std::size_t run = 0; run < ring_.Stride(); run += kRun) {
+        if (TickRing::AnyMass(slot + run)) MoveRun<false>(tick, slot, run, views);
       }
     }
     Resolve();
@@ -332,13 +231,6 @@ class Carrier {
     return true;
   }
 
-  static bool AnyMass(const double* run) {
-    std::uint64_t bits = 0;
-#pragma GCC unroll 8
-    for (std::size_t j = 0; j < kRun; ++j) bits |= std::bit_cast<std::uint64_t>(run[j]);
-    return bits != 0;
-  }
-
   template <bool marking>
   void MoveOn(std::int64_t tick, std::size_t state, double m, Sums& sums) {
     for (const Move& move : graph_.Moves(static_cast<int>(state))) {
@@ -348,7 +240,7 @@ class Carrier {
       } else {
         ahead_[static_cast<std::size_t>(move.ticks)][move.to] += m * move.p;
         if constexpr (marking)
-          held_->Mark(SlotIndex(tick + move.ticks), static_cast<std::size_t>(move.to) / kRun);
+          held_->Mark(ring_.SlotIndex(tick + move.ticks), static_cast<std::size_t>(move.to) / kRun);
       }
     }
   }
@@ -358,14 +250,12 @@ class Carrier {
   double unit_;  // paid per tick
   CarryTuning tuning_;
   std::size_t states_;
-  std::size_t ring_;  // a power of two
-  std::size_t stride_;
-  HugeZeros mass_;
+  TickRing ring_;
   std::vector<double*> ahead_;  // the mass each number of ticks after the tick moved on
   double* goal_ = nullptr;      // byTick_ from the tick moved on
+  HeldRuns* held_ = nullptr;    // the ring's marked runs at the tick moved on, if any
   std::vector<double> weights_;
   SettleWatch watch_;
-  std::optional<HeldRuns> held_;  // while the mass is sparse
   double workAtLastLook_ = 0;
   std::vector<double> byTick_;
   double carried_ = 1.0;

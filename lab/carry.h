@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "lab/distribution.h"
+#include "lab/paid.h"
 #include "lab/state_graph.h"
 
 namespace korvane::lab {
@@ -20,6 +20,7 @@ struct Carried {
   std::int64_t known = 0;      // ticks of byTick known in full
   double unresolved = 0;       // mass carried to the end that had not reached the goal
   std::optional<RepeatingTail> tail;
+  std::optional<TailBound> bound;  // what positivity proves about the tail
 };
 
 // How the carry goes about its work, by the share of a tick's states that

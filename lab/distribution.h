@@ -4,11 +4,7 @@
 // attempts, and of the money. Probability mass is carried forward over luck
 // and held stars on a clock that every attempt and revert advances by its
 // cost, so each figure's chance is summed exactly in the order it is paid.
-//
-// Money is counted in ticks of a tenth of the first attempt's cost (549.1 两):
-// every revert price is a whole number of ticks, and every attempt's cost lies
-// within kMoneyTickError of a whole number (8236 两 is 14.999 ticks), so a
-// money figure read off this clock is within that share of the true one.
+// The clock, the carry's limits and the answer's shapes are in lab/paid.h.
 
 #include <array>
 #include <atomic>
@@ -19,57 +15,25 @@
 #include <vector>
 
 #include "lab/goal.h"
+#include "lab/paid.h"
 #include "lab/percentiles.h"
 #include "lab/policy.h"
 #include "model/tables.h"
 
 namespace korvane::lab {
 
-inline constexpr double kMoneyTick = kPriceUnit / 10.0;
-// Largest share by which a money figure on the tick clock can be off.
-inline constexpr double kMoneyTickError = 6.1e-5;
-// Unresolved mass below this is done with: far under any percentile's
-// resolution. A carry stops there, and a distribution counts as complete.
-inline constexpr double kResolvedEnough = 1e-12;
-// All the mass a carry may let go (see CarryUntil::letGo): a tenth of what
-// counts as resolved, so a distribution is complete all the same.
-inline constexpr double kLetGoAtMost = kResolvedEnough / 10;
-// The most work (see CarryUntil::mostWork) for an answer the player waits on
-// while deciding, as the advisor's: about five to fifteen seconds. Past it
-// the answer says how far it was worked out.
-inline constexpr double kWhileDecidingWork = 1.5e9;
-
-// Past the ticks worked out one by one, the chance at each tick is `ratio`
-// times the chance `period` ticks before: the mass still to pay has settled
-// into a shape that each loop of the clock only shrinks.
-struct RepeatingTail {
-  std::int64_t period = 0;
-  double ratio = 0;  // below 1
-};
-
-// A chance known to lie between two values, equal where it is known exactly.
-struct ChanceRange {
-  double low = 0;
-  double high = 0;
-};
-
-// What an answer reads off a distribution: every percentile up to `chance`,
-// and the chance of reaching the goal within `amount` (in the distribution's
-// unit: 两 for money).
-struct Needed {
-  double chance = 0;
-  double amount = 0;
-};
-
 class PaidDistribution {
  public:
   // `byTick` holds the chance of reaching the goal at each tick, known in
   // full for the first `known` ticks (later ones may still be short of mass
   // that was not carried); past its end the `tail` goes on, or else
-  // `unresolved` mass had not reached the goal. Throws std::invalid_argument
-  // for a tail longer than `byTick` or whose ratio is not below 1.
+  // `unresolved` mass had not reached the goal; `bound` is what is proven
+  // about the tail. Throws std::invalid_argument for a tail longer than
+  // `byTick` or whose ratio is not below 1, or a bound without a tail or whose
+  // ratios do not bracket the tail's.
   PaidDistribution(double unit, std::vector<double> byTick, std::int64_t known, double unresolved,
-                   std::optional<RepeatingTail> tail = std::nullopt);
+                   std::optional<RepeatingTail> tail = std::nullopt,
+                   std::optional<TailBound> bound = std::nullopt);
 
   // Chance of reaching the goal having paid at most `amount`. Every chance
   // a distribution gives is a share of all the mass it accounts for (carried
@@ -88,6 +52,18 @@ class PaidDistribution {
   // The smallest amount v with a chance of at least q of reaching the goal
   // within v; nothing when the carried mass does not reach q.
   std::optional<double> Percentile(double q) const;
+  // The chance within `amount` as far as it is proven, for amounts that may
+  // be off by the share `error` (kMoneyTickError for money): exact where it
+  // was carried, between the tail's bounds beyond, and WithinRange's ends
+  // where neither reaches. Within(amount) lies inside where error is 0.
+  ChanceRange CertainWithin(double amount, double error = 0) const;
+  // Where Percentile(q) is proven to lie, each end widened by the share
+  // `error`: nothing where the low bound on the chance never reaches q.
+  std::optional<AmountRange> CertainPercentile(double q, double error = 0) const;
+  // The tail past the ticks carried, if any.
+  const std::optional<RepeatingTail>& Tail() const { return tail_; }
+  // What is proven about the tail, if any.
+  const std::optional<TailBound>& Bound() const { return bound_; }
   // The amount up to which every chance is known: KnownWithin answers there
   // and below; infinite once Complete().
   double KnownUpTo() const;
@@ -108,8 +84,17 @@ class PaidDistribution {
   bool Answers(const Needed& needed) const;
 
  private:
-  // The mass that reached the goal at tick `tick` or before, not yet a share.
-  double ThroughTick(std::int64_t tick) const;
+  // The mass that reached the goal at tick `tick` or before, not yet a share,
+  // the tail shrinking by `ratio` a loop (the tail's own by default).
+  double ThroughTick(std::int64_t tick) const { return ThroughTick(tick, tail_ ? tail_->ratio : 0); }
+  double ThroughTick(std::int64_t tick, double ratio) const;
+  // The first tick through which the mass, the tail shrinking by `ratio`,
+  // reaches `target`; nothing where it never does.
+  std::optional<std::int64_t> FirstTickReaching(double target, double ratio) const;
+  // The mass within `amount` proven at least and at most, not yet shares.
+  ChanceRange CertainMassWithin(double amount) const;
+  // The last tick whose amount is at most `amount`, -1 below nought.
+  std::int64_t LastTickWithin(double amount) const;
   // The mass that reached the goal having paid at most `amount`.
   double MassWithin(double amount) const;
   // `mass` as a share of all the mass accounted for.
@@ -124,6 +109,7 @@ class PaidDistribution {
   std::int64_t known_;
   double unresolved_;
   std::optional<RepeatingTail> tail_;
+  std::optional<TailBound> bound_;
   double whole_ = 0;  // all the mass accounted for: carried, tail and unresolved
 };
 
@@ -131,38 +117,6 @@ class PaidDistribution {
 struct ExactDistributions {
   PaidDistribution attempts;
   PaidDistribution money;
-};
-
-// How far to carry the mass: until all of it is resolved (all but 10^-12 of
-// it, or the rest follows a repeating tail), unless one of these ends it
-// first. What was not worked out stays unresolved.
-struct CarryUntil {
-  std::int64_t mostTicks = std::int64_t{1} << 40;
-  // Work at most: each state holding mass at a tick counts one, and looking
-  // over a tick's states a sixteenth of each. A policy whose mass settles
-  // late stays unresolved past it. None by default: the answer is whole,
-  // however long it takes (a minute or more for the farthest goals).
-  double mostWork = std::numeric_limits<double>::infinity();
-  // Once the mass still carried repeats, shrunk, after a loop of the clock to
-  // within this chance (the share by which it strays, times the mass), the
-  // rest follows as a repeating tail; none when 0.
-  double tailStray = 1e-9;
-  // A state holding less mass than this at a tick is let go instead of
-  // carried on, as long as all that is let go stays within kLetGoAtMost: the
-  // far-fetched states a policy can reach hold mass a hundred orders below
-  // anything that counts, yet cost as much to carry. What is let go stays
-  // unresolved; none when 0.
-  double letGo = 1e-20;
-  // When given, the carry ends as soon as what is needed is known, exactly:
-  // an answer that reads a few figures need not wait for the far tail.
-  // DistributionsOf and DistributionsFrom read its chance for both
-  // distributions and its amount, in 两, for the money.
-  std::optional<Needed> needed;
-  // When given, the carry ends at the next tick once it reads true (Ctrl-C).
-  const std::atomic<bool>* stop = nullptr;
-  // When given, called now and then with the share of the work done so far
-  // (rising, 0 to 1), on the carrying thread.
-  std::function<void(double)> progress;
 };
 
 // The distributions under `policy` for a grade goal. Throws

@@ -1,7 +1,9 @@
 #include "lab/settle_watch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace korvane::lab {
@@ -12,6 +14,14 @@ namespace {
 // share by which it may differ from the loop before, state by state, or,
 // times the mass still carried, the chance by which it may.
 constexpr double kSettled = 1e-10;
+// The rungs above and below the fitted ratio, as shares of it: from exactly
+// it out to a hundredth off.
+constexpr std::array<double, SettleWatch::kRungs> kRungShares{0, 1e-12, 1e-10, 1e-8, 1e-6, 1e-4, 1e-2};
+
+// The chance all the loops of a tail with `ratio` hold, per unit of the
+// loop it starts from.
+double Loops(double ratio) { return ratio / (1 - ratio); }
+
 // A loop that keeps more than this of the mass resolves nothing worth a tail:
 // the mass never leaves.
 constexpr double kLeavesNothing = 1.0 - 1e-15;
@@ -55,6 +65,21 @@ SettleWatch::SettleWatch(std::size_t states, std::int64_t width, double stray,
                          std::vector<std::int64_t> lengths)
     : states_(states), width_(width), stray_(stray), lengths_(std::move(lengths)) {}
 
+std::optional<RepeatingTail> SettleWatch::Observe(std::int64_t tick, const TickRing& ring,
+                                                  const Views& before, double carried, bool byCells) {
+  std::optional<RepeatingTail> tail;
+  if (tick > 0) tail = After(tick - 1, before, carried, byCells);
+  // A tail refused goes on watching from this tick, as a check started there.
+  if (Watching(tick)) {
+    if (!check_->byCells) {
+      Slab(ring.Slot(tick));
+    } else {
+      ring.ForEachHeld(tick, [this](std::size_t state, double m) { See(state, m); });
+    }
+  }
+  return tail;
+}
+
 bool SettleWatch::Watching(std::int64_t tick) {
   if (!check_) return false;
   const std::int64_t i = tick - check_->from;
@@ -69,9 +94,37 @@ void SettleWatch::Slab(const double* slot) {
   double* old = kept_.data() + static_cast<std::size_t>(row_) * states_;
   if (keeping_) return void(std::copy(slot, slot + states_, old));
   for (std::size_t state = 0; state < states_; ++state) {
-    check_->off += std::abs(slot[state] - check_->ratio * old[state]);
-    check_->mass += slot[state];
+    if (slot[state] != 0 || old[state] != 0) Weigh(slot[state], old[state]);
   }
+}
+
+void SettleWatch::Weigh(double now, double before) {
+  const double fitted = check_->ratio * before;
+  const double off = now - fitted;
+  check_->off += std::abs(off);
+  check_->mass += now;
+  if (off > 0) Stray(off, fitted, check_->aboveGap, check_->aboveFit);
+  if (off < 0) Stray(-off, fitted, check_->belowGap, check_->belowFit);
+}
+
+void SettleWatch::Stray(double gap, double fitted, std::array<double, kRungs + 1>& gaps,
+                        std::array<double, kRungs + 1>& fits) {
+  // Counted down from the farthest rung: a state far off, as most are until
+  // the mass settles, passes it at once.
+  std::size_t passed = kRungs;
+  while (passed > 0 && gap <= fitted * kRungShares[passed - 1]) --passed;
+  gaps[passed] += gap;
+  fits[passed] += fitted;
+}
+
+double SettleWatch::Remainder(std::size_t rung, const std::array<double, kRungs + 1>& gaps,
+                              const std::array<double, kRungs + 1>& fits) {
+  // A state past the rung strays beyond it by its gap less the rung's share
+  // of its fitted mass.
+  double beyond = 0;
+  for (std::size_t passed = rung + 1; passed <= kRungs; ++passed)
+    beyond += gaps[passed] - kRungShares[rung] * fits[passed];
+  return std::max(beyond, 0.0);
 }
 
 void SettleWatch::See(std::size_t state, double m) {
@@ -82,8 +135,7 @@ void SettleWatch::See(std::size_t state, double m) {
     keptMass_[static_cast<std::size_t>(row_)] += m;
     return;
   }
-  check_->off += std::abs(m - check_->ratio * old);
-  check_->mass += m;
+  Weigh(m, old);
   consumed_ += old;  // ForgetRow() empties the row
 }
 
@@ -121,7 +173,11 @@ void SettleWatch::Start(std::int64_t tick, std::int64_t length, double ratio, bo
 
 void SettleWatch::ForgetRow() {
   const auto r = static_cast<std::size_t>(row_);
-  check_->off += check_->ratio * std::max(keptMass_[r] - consumed_, 0.0);
+  // Each such state holds nought now: below every rung by its fitted share.
+  const double gone = check_->ratio * std::max(keptMass_[r] - consumed_, 0.0);
+  check_->off += gone;
+  check_->belowGap[kRungs] += gone;
+  check_->belowFit[kRungs] += gone;
   for (const std::uint32_t state : keptStates_[r]) kept_[r * states_ + state] = 0;
   keptStates_[r].clear();
   keptMass_[r] = 0;
@@ -130,14 +186,43 @@ void SettleWatch::ForgetRow() {
 std::optional<RepeatingTail> SettleWatch::Finish(std::int64_t tick, double carried) {
   const Repeat views = Compare(seen_, tick, check_->length, width_);
   const double tolerance = Tolerance(carried);
-  const bool repeats = check_->mass > 0 && views.ratio < kLeavesNothing &&
-                       check_->off <= tolerance * check_->mass &&
+  const RepeatingTail tail{check_->length, views.ratio};
+  const auto certified = Certify(tail, carried);
+  const bool repeats = check_->mass > 0 && views.ratio < kLeavesNothing && certified &&
+                       certified->second <= stray_ &&
                        std::abs(views.ratio - check_->ratio) <= tolerance * check_->ratio;
   if (check_->mass > 0) checked_ = Nearness(check_->off / check_->mass, tolerance);
-  const RepeatingTail tail{check_->length, views.ratio};
   check_.reset();
   if (!repeats) return std::nullopt;
+  bound_ = certified->first;
   return tail;
+}
+
+// Loop k of the tail holds ratio^k times the loop it starts from, whose
+// chance `future` / Loops(ratio) is; a bounding tail strays from it by the
+// difference of their sums and its remainders, carried on over every loop.
+std::optional<std::pair<TailBound, double>> SettleWatch::Certify(const RepeatingTail& tail,
+                                                                 double future) const {
+  if (!(tail.ratio > 0)) return std::nullopt;
+  const double loop = future / Loops(tail.ratio);
+  double highWidth = std::numeric_limits<double>::infinity(), lowWidth = highWidth;
+  TailBound bound;
+  for (std::size_t i = 0; i < kRungs; ++i) {
+    const double high = check_->ratio * (1 + kRungShares[i]);
+    if (high >= tail.ratio && high < 1) {
+      const double over = Remainder(i, check_->aboveGap, check_->aboveFit) / (1 - high);
+      const double width = loop * (Loops(high) - Loops(tail.ratio)) + over;
+      if (width < highWidth) highWidth = width, bound.highRatio = high, bound.over = over;
+    }
+    const double low = check_->ratio * (1 - kRungShares[i]);
+    if (low <= tail.ratio) {
+      const double under = Remainder(i, check_->belowGap, check_->belowFit) / (1 - low);
+      const double width = loop * (Loops(tail.ratio) - Loops(low)) + under;
+      if (width < lowWidth) lowWidth = width, bound.lowRatio = low, bound.under = under;
+    }
+  }
+  if (!std::isfinite(std::max(highWidth, lowWidth))) return std::nullopt;
+  return std::pair{bound, std::max(highWidth, lowWidth)};
 }
 
 }  // namespace korvane::lab

@@ -4,12 +4,15 @@
 // shrunk by a fixed share: from there on the rest of the distribution follows
 // as a repeating tail without carrying it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#include "lab/distribution.h"
+#include "lab/paid.h"
+#include "lab/tick_ring.h"
 
 namespace korvane::lab {
 
@@ -23,40 +26,33 @@ struct Views {
 
 // Watches the mass for a loop after which it repeats, shrunk: first through
 // its views at every tick, then, when they repeat, state by state over a
-// whole ring of ticks. Each tick: Watching(), then the mass shown as it asks,
-// then After().
+// whole ring of ticks. The carry shows it each tick once, with Observe().
 class SettleWatch {
  public:
+  // Ratios a check tries above and below the fitted one: the nearest that
+  // leaves the mass one loop on a small remainder bounds best.
+  static constexpr std::size_t kRungs = 7;
+
   // For `states` states, over `width` ticks at a time, trying the loop
   // `lengths` (rising, none shorter than `width`); the tail may stray from the
   // mass by the chance `stray` (none when 0).
   SettleWatch(std::size_t states, std::int64_t width, double stray,
               std::vector<std::int64_t> lengths);
 
-  // Before the mass at `tick` moves on: whether a loop is being checked
-  // there. If so, the mass is shown to Slab(), or, where ByCells(), each
-  // state holding any to See().
-  bool Watching(std::int64_t tick);
+  // Before the mass waiting at `tick` in `ring` moves on, with the tick
+  // before it moved on seen as `before` and `carried` still unresolved.
+  // Returns the tail once a loop proves every later chance within the stray
+  // allowed of it (see Bound()), from `tick` on; starts a check when the
+  // views repeat, shown the mass state by state where `byCells` (where few
+  // states hold mass, the work then follows the mass, not the states).
+  std::optional<RepeatingTail> Observe(std::int64_t tick, const TickRing& ring, const Views& before,
+                                       double carried, bool byCells);
 
-  // Whether the check under way is shown the mass state by state: where few
-  // states hold mass, the work then follows the mass, not the states.
-  bool ByCells() const { return check_->byCells; }
+  // What positivity proves about the tail Observe() last returned: the chance
+  // the mass still carried then leaves lies between its two bounding tails.
+  const TailBound& Bound() const { return bound_; }
 
-  // The mass of every state at the tick being watched, kept or compared with
-  // the mass one loop earlier.
-  void Slab(const double* slot);
-
-  // A state holding mass `m` at the tick being watched, as Slab() does it.
-  // States holding none are not shown.
-  void See(std::size_t state, double m);
-
-  // After the mass at `tick` moved on, seen as `views`, with `carried` still
-  // unresolved. Returns the tail once the mass is found to repeat; starts a
-  // check, shown `byCells`, when the views repeat.
-  std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried,
-                                     bool byCells);
-
-  // The tail After() last returned was refused: the mass it holds is `off`
+  // The tail Observe() last returned was refused: the mass it holds is `off`
   // from the mass still to arrive. Closeness() counts it.
   void Refused(double off);
 
@@ -67,13 +63,32 @@ class SettleWatch {
   double Closeness() const { return (closeness_ + checked_) / 2; }
 
  private:
+  // Before the mass at `tick` moves on: whether a loop is being checked
+  // there. If so, the mass is shown to Slab(), or, where the check is shown
+  // by cells, each state holding any to See().
+  bool Watching(std::int64_t tick);
+  // The mass of every state at the tick being watched, kept or compared with
+  // the mass one loop earlier.
+  void Slab(const double* slot);
+  // A state holding mass `m` at the tick being watched, as Slab() does it.
+  // States holding none are not shown.
+  void See(std::size_t state, double m);
+  // After the mass at `tick` moved on, seen as `views`, with `carried` still
+  // unresolved: the tail, once found.
+  std::optional<RepeatingTail> After(std::int64_t tick, const Views& views, double carried,
+                                     bool byCells);
+
   struct Check {
     std::int64_t from;    // first tick kept
     std::int64_t length;  // the loop
     double ratio;         // fitted to the views
-    bool byCells;         // see ByCells()
+    bool byCells;         // shown state by state
     double off = 0;       // how far the mass one loop on is from ratio times it
     double mass = 0;
+    // By how many rungs a state strays past, above the fitted share or below
+    // it: how far it strays and the share fitted, summed. A rung's remainder
+    // follows from the states past it (see Remainder()).
+    std::array<double, kRungs + 1> aboveGap{}, aboveFit{}, belowGap{}, belowFit{};
   };
 
   // The share by which the mass may stray, with `carried` unresolved.
@@ -84,7 +99,22 @@ class SettleWatch {
   // earlier and none now were not shown, so they count here; the row is left
   // empty for the next check.
   void ForgetRow();
+  // Counts a state holding `now` at a compared tick and `before` one loop
+  // earlier.
+  void Weigh(double now, double before);
+  // Counts a state that strays `gap` from its fitted share `fitted`, on the
+  // side summed in `gaps` and `fits`.
+  static void Stray(double gap, double fitted, std::array<double, kRungs + 1>& gaps,
+                    std::array<double, kRungs + 1>& fits);
+  // The mass one loop on beyond rung `rung`, from the sums Stray() kept.
+  static double Remainder(std::size_t rung, const std::array<double, kRungs + 1>& gaps,
+                          const std::array<double, kRungs + 1>& fits);
   std::optional<RepeatingTail> Finish(std::int64_t tick, double carried);
+  // The tightest bound the rungs give on `tail`, with `future` still to
+  // arrive, and how far apart it holds the chance; nothing where no rung
+  // brackets the tail's ratio.
+  std::optional<std::pair<TailBound, double>> Certify(const RepeatingTail& tail,
+                                                      double future) const;
 
   std::size_t states_;
   std::int64_t width_;
@@ -106,6 +136,7 @@ class SettleWatch {
   double consumed_ = 0;
   double closeness_ = 0;  // of the views
   double checked_ = 0;    // of the last check
+  TailBound bound_;       // of the last tail found
 };
 
 }  // namespace korvane::lab

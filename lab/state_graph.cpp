@@ -7,7 +7,7 @@
 #include <numeric>
 #include <tuple>
 
-#include "lab/distribution.h"
+#include "lab/paid.h"
 
 namespace korvane::lab {
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "lab/monte_carlo.h"
@@ -33,6 +35,33 @@ Json Rounded(const std::optional<double>& value) {
   return value ? Json(std::llround(*value)) : Json(nullptr);
 }
 
+// Where each reported money percentile is proven to lie, the clock's error
+// included, in whole 两 rounded outwards: [low, high], or null where it is not.
+Json PercentileBoundsJson(const lab::PaidDistribution& money) {
+  Json j;
+  for (const double q : lab::kReportedPercentiles) {
+    const auto proven = money.CertainPercentile(q, lab::kMoneyTickError);
+    j[PercentileKey(q)] = proven ? Json::array({static_cast<std::int64_t>(std::floor(proven->low)),
+                                                static_cast<std::int64_t>(std::ceil(proven->high))})
+                                 : Json(nullptr);
+  }
+  return j;
+}
+
+// The farthest a proven money percentile reaches from the exact one, as a
+// share of it; nothing where a percentile worked out is not proven.
+std::optional<double> ProvenWithin(const lab::PaidDistribution& money) {
+  double widest = 0;
+  for (const double q : lab::kReportedPercentiles) {
+    const auto exact = money.Percentile(q);
+    if (!exact || *exact <= 0) continue;
+    const auto proven = money.CertainPercentile(q, lab::kMoneyTickError);
+    if (!proven) return std::nullopt;
+    widest = std::max({widest, (*exact - proven->low) / *exact, (proven->high - *exact) / *exact});
+  }
+  return widest;
+}
+
 Json ExactJson(const LabRun& run) {
   const lab::Cost& e = *run.exact;
   Json j{{"money", e.money}, {"attempts", e.attempts}, {"reverts", e.reverts}};
@@ -40,10 +69,13 @@ Json ExactJson(const LabRun& run) {
   if (!d) return j;
   j["moneyRelativeError"] = lab::kMoneyTickError;
   j["percentiles"] = {{"money", PercentilesJson(d->money)}, {"attempts", PercentilesJson(d->attempts)}};
+  j["percentileBounds"] = {{"money", PercentileBoundsJson(d->money)}};
   if (run.budget) {
     const double budget = static_cast<double>(*run.budget);
     j["withinBudget"] = OrNull(d->money.KnownWithin(budget));
     j["withinBudgetRange"] = ChanceRangeJson(d->money.WithinRange(budget));
+    const lab::ChanceRange proven = d->money.CertainWithin(budget, lab::kMoneyTickError);
+    j["withinBudgetBounds"] = Json::array({proven.low, proven.high});
   }
   if (run.chance)
     j["budgetForChance"] = {{"chance", *run.chance}, {"money", Rounded(d->money.Percentile(*run.chance))}};
@@ -96,6 +128,20 @@ void WorkedOutLine(std::ostream& out, const LabRun& run) {
   const double end = money.KnownUpTo();
   out << "exact money figures worked out up to " << MoneyText(end) << ", within which "
       << Percent(money.Within(end)) << " of weapons reach the goal; blank ones lie beyond\n";
+}
+
+// How closely the money percentiles are proven: the clock's error where they
+// were carried to, more where they lie in a repeating tail.
+void ProvenLine(std::ostream& out, const lab::PaidDistribution& money) {
+  const auto within = ProvenWithin(money);
+  if (!within) {
+    out << "exact money percentiles within " << lab::kMoneyTickError * kPercent
+        << " % of the clock's figures; some lie in a tail not proven\n";
+    return;
+  }
+  char share[32];
+  std::snprintf(share, sizeof share, "%.2g", *within * kPercent);
+  out << "exact money percentiles certified within " << share << " %\n";
 }
 
 // The chances the run asked about, from the exact money distribution.
@@ -202,7 +248,7 @@ std::string LabText(const LabRun& run) {
     if (exact) out << "exact: the exact engine's figures for this goal and keep rule\n";
   }
   if (run.distributions) {
-    out << "exact money percentiles within " << lab::kMoneyTickError * kPercent << " %\n";
+    ProvenLine(out, run.distributions->money);
     WorkedOutLine(out, run);
     ExactChanceLines(out, run);
   }

@@ -38,8 +38,10 @@ struct LabRun {
 // successRate, successRateCi95, money, attempts, reverts (each mean, ci95,
 // p50 … p99, max; null when no weapon reached the goal) and, when asked
 // for, exact (money, attempts, reverts, moneyRelativeError, percentiles,
-// withinBudget (null where not worked out exactly), withinBudgetRange,
-// budgetForChance).
+// percentileBounds (where each money percentile is proven to lie, [low,
+// high] in 两, or null), withinBudget (null where not worked out exactly),
+// withinBudgetRange, withinBudgetBounds (the chance within the budget as
+// proven, [low, high]), budgetForChance).
 Json LabJson(const LabRun& run);
 
 // The text report: what was run, how many weapons reached the goal, the

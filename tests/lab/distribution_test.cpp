@@ -9,6 +9,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,142 @@ INSTANTIATE_TEST_SUITE_P(Goals, TailStrayTest,
                            std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
                            return name;
                          });
+
+struct CertifiedCase {
+  std::string goal;
+  std::string keep;
+  // Whether the tail holds enough mass for a hundredth off to show above
+  // rounding (gold:1's holds some 10^-10), and whether dropping the
+  // remainders does (where they are far above what the tail strays by, not).
+  bool ratioShows;
+  bool remainderShows;
+};
+
+class CertifiedTailTest : public ::testing::TestWithParam<CertifiedCase> {
+ protected:
+  void SetUp() override {
+    const Goal goal = *ParseGoal(GetParam().goal);
+    const Policy policy = PolicyFor(GetParam().goal, GetParam().keep);
+    CarryUntil carried;
+    carried.tailStray = 0;  // no tail: every tick carried
+    full_.emplace(MoneyDistribution(goal, policy, carried));
+    tailed_.emplace(MoneyDistribution(goal, policy, kToTheEnd));
+  }
+
+  // The ticks at which the full carry's chance lies outside what `d`
+  // proves, beyond the rounding of sums over a long carry.
+  int Contradicted(const PaidDistribution& d) const {
+    int outside = 0;
+    for (std::size_t t = 0; t < full_->ByTick().size(); ++t) {
+      const double amount = static_cast<double>(t) * kMoneyTick;
+      const ChanceRange proven = d.CertainWithin(amount);
+      const double truth = full_->Within(amount);
+      outside += truth < proven.low - kRounding || truth > proven.high + kRounding;
+    }
+    return outside;
+  }
+
+  // As `tailed_`, with the share each loop of its tail and of both bounding
+  // tails loses times `scale` (mass leaving that much faster or slower), and
+  // the remainders dropped unless `kept`.
+  PaidDistribution Scaled(double scale, bool kept = true) const {
+    const auto off = [scale](double ratio) { return 1 - (1 - ratio) * scale; };
+    const RepeatingTail tail{tailed_->Tail()->period, off(tailed_->Tail()->ratio)};
+    TailBound bound = *tailed_->Bound();
+    bound.lowRatio = off(bound.lowRatio), bound.highRatio = off(bound.highRatio);
+    if (!kept) bound.under = bound.over = 0;
+    const auto ticks = static_cast<std::int64_t>(tailed_->ByTick().size());
+    return PaidDistribution(kMoneyTick, tailed_->ByTick(), ticks, tailed_->Unresolved(), tail, bound);
+  }
+
+  static constexpr double kRounding = 1e-12;
+  std::optional<PaidDistribution> full_, tailed_;
+};
+
+// Every chance and percentile a full carry finds lies where the tail's
+// bound puts it, and the bound holds the chance within what a tail may stray.
+TEST_P(CertifiedTailTest, NeverContradictsTheFullCarry) {
+  ASSERT_TRUE(full_->Complete());
+  ASSERT_TRUE(tailed_->Bound().has_value());
+  ASSERT_LT(tailed_->ByTick().size(), full_->ByTick().size());  // the tail saved carrying
+  EXPECT_EQ(Contradicted(*tailed_), 0);
+  double widest = 0;
+  for (std::size_t t = 0; t < full_->ByTick().size(); ++t) {
+    const ChanceRange proven = tailed_->CertainWithin(static_cast<double>(t) * kMoneyTick);
+    widest = std::max(widest, proven.high - proven.low);
+  }
+  EXPECT_LE(widest, 2 * CarryUntil{}.tailStray);  // each bounding tail within the stray
+  for (const double q : kReportedPercentiles) {
+    const auto proven = tailed_->CertainPercentile(q);
+    const auto truth = full_->Percentile(q);
+    ASSERT_TRUE(proven && truth) << q;
+    EXPECT_LE(proven->low, *truth) << q;
+    EXPECT_GE(proven->high, *truth) << q;
+  }
+}
+
+// A tail whose mass leaves a hundredth faster or slower, bounds and all, is
+// caught, and so are bounds whose remainders were dropped: the full carry's
+// chance leaves what they claim to prove.
+TEST_P(CertifiedTailTest, CatchesAWrongTail) {
+  const CertifiedCase& c = GetParam();
+  for (const double scale : {0.99, 1.01}) EXPECT_EQ(Contradicted(Scaled(scale)) > 0, c.ratioShows) << scale;
+  if (c.remainderShows) {
+    EXPECT_GT(Contradicted(Scaled(1, false)), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, CertifiedTailTest,
+                         ::testing::Values(CertifiedCase{"gold:2", "optimal", true, false},
+                                           CertifiedCase{"gold:1", "gold", false, false},
+                                           CertifiedCase{"silver:2", "none", true, true}),
+                         [](const auto& test) {
+                           std::string name = test.param.goal + "_" + test.param.keep;
+                           std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
+                           return name;
+                         });
+
+// Money read off the clock may be off by its error: widened by it, a proven
+// range holds the unwidened one, and an exact figure lies inside both.
+TEST(CertifiedTailTest, TheClockErrorWidensEveryRange) {
+  const PaidDistribution halving(1.0, {0, 0.5, 0.25}, 3, 0, RepeatingTail{1, 0.5},
+                                 TailBound{0.5, 0, 0.5, 0});
+  constexpr double kError = 0.1;
+  for (const double amount : {0.0, 1.0, 2.0, 5.5, 40.0}) {
+    const ChanceRange exact = halving.CertainWithin(amount), wide = halving.CertainWithin(amount, kError);
+    EXPECT_DOUBLE_EQ(exact.low, halving.Within(amount)) << amount;
+    EXPECT_DOUBLE_EQ(exact.high, halving.Within(amount)) << amount;
+    EXPECT_LE(wide.low, exact.low) << amount;
+    EXPECT_GE(wide.high, exact.high) << amount;
+  }
+  // 5.5 / (1 - kError) reaches the next tick, whose chance is higher.
+  EXPECT_GT(halving.CertainWithin(5.5, kError).high, halving.Within(5.5));
+  const auto median = halving.CertainPercentile(0.5, kError);
+  ASSERT_TRUE(median.has_value());
+  EXPECT_DOUBLE_EQ(median->low, 1 - kError);
+  EXPECT_DOUBLE_EQ(median->high, 1 + kError);
+}
+
+// A tail nothing proves leaves every chance past the ticks carried between
+// what was carried and all of it, and no percentile there proven.
+TEST(CertifiedTailTest, AnUnprovenTailProvesOnlyWhatWasCarried) {
+  const PaidDistribution halving(1.0, {0, 0.5, 0.25}, 3, 0, RepeatingTail{1, 0.5});
+  for (const double amount : {3.0, 4.0, 50.0}) {
+    const ChanceRange proven = halving.CertainWithin(amount);
+    EXPECT_DOUBLE_EQ(proven.low, 0.75) << amount;
+    EXPECT_DOUBLE_EQ(proven.high, 1.0) << amount;
+  }
+  EXPECT_TRUE(halving.CertainPercentile(0.75).has_value());
+  EXPECT_FALSE(halving.CertainPercentile(0.9).has_value());
+}
+
+// A bound that does not bracket its tail's ratio proves nothing.
+TEST(CertifiedTailTest, RefusesABoundOutsideItsTail) {
+  EXPECT_THROW(PaidDistribution(1.0, {0, 0.5}, 2, 0, RepeatingTail{1, 0.5}, TailBound{0.6, 0, 0.7, 0}),
+               std::invalid_argument);
+  EXPECT_THROW(PaidDistribution(1.0, {0, 0.5}, 2, 0, std::nullopt, TailBound{0.5, 0, 0.5, 0}),
+               std::invalid_argument);
+}
 
 // Mass as a long carry leaves it: rounding moves the whole of it off 1.
 struct ShareCase {

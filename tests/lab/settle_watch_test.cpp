@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -45,22 +46,23 @@ Views ViewsOf(const Slab& slab) {
   return v;
 }
 
-// Runs `watch` over `masses`, showing them as the carry does; the tail it
-// finds, if any. `closeness` gets the watch's closeness after every tick.
+// Runs `watch` over `masses`, showing them as the carry does: each tick's
+// mass waits in a ring, is observed, then moves on (leaving its slot empty),
+// seen as its views; one tick more observes the last tick moved on. The
+// tail it finds, if any. `closeness` gets the watch's closeness after every
+// tick moved on.
 std::optional<RepeatingTail> Watch(SettleWatch& watch, const std::vector<Slab>& masses, bool byCells,
                                    std::vector<double>* closeness = nullptr) {
-  for (std::int64_t t = 0; t < kTicks; ++t) {
-    const Slab& slab = masses[static_cast<std::size_t>(t)];
-    if (watch.Watching(t)) {
-      EXPECT_EQ(watch.ByCells(), byCells);
-      if (!byCells) watch.Slab(slab.data());
-      for (std::size_t s = 0; byCells && s < kStates; ++s) {
-        if (slab[s] != 0) watch.See(s, slab[s]);
-      }
-    }
-    auto tail = watch.After(t, ViewsOf(slab), 1.0, byCells);
-    if (closeness) closeness->push_back(watch.Closeness());
+  TickRing ring(kStates, kWidth - 1);
+  Views moved;
+  for (std::int64_t t = 0; t <= kTicks; ++t) {
+    const Slab slab = t < kTicks ? masses[static_cast<std::size_t>(t)] : Slab{};
+    std::copy(slab.begin(), slab.end(), ring.Slot(t));
+    auto tail = watch.Observe(t, ring, moved, 1.0, byCells);
+    if (closeness && t > 0) closeness->push_back(watch.Closeness());
     if (tail) return tail;
+    moved = ViewsOf(slab);
+    std::fill(ring.Slot(t), ring.Slot(t) + kStates, 0.0);
   }
   return std::nullopt;
 }
@@ -80,13 +82,18 @@ struct WatchCase {
 
 class SettleWatchTest : public ::testing::TestWithParam<WatchCase> {};
 
-// Mass that moved between two states the views weigh alike strays, state
-// by state, by twice what moved: 0.25 of the 0.5 compared, over the 0.4 share
-// allowed. Shown state by state, the state left empty is not shown, and what
-// it held one loop earlier must count all the same.
+// The stray allowed: above the nought of a mass that repeats exactly, below
+// the 0.25 that the moved mass leaves unproven.
+constexpr double kStray = 0.2;
+
+// Mass that moved between two states the views weigh alike is 0.125 above
+// the halved mass in one state and as far below it in the other: remainders
+// that no ratio proves, each carried over every loop of a halving tail to
+// 0.25 of the chance, over the 0.2 allowed. Shown state by state, the state
+// left empty is not shown, and what it held one loop earlier must count all
+// the same.
 TEST_P(SettleWatchTest, FindsARepeatOnlyWhereEveryStateRepeats) {
   const WatchCase& c = GetParam();
-  constexpr double kStray = 0.4;
   const std::optional<RepeatingTail> tail = Watch(Masses(c.moved), c.byCells, kStray);
   ASSERT_EQ(tail.has_value(), c.repeats);
   if (!tail) return;
@@ -109,24 +116,37 @@ TEST(SettleWatchTest, FindsNoTailWhereNoneMayStray) {
 
 // The views repeating exactly bring the closeness to a half; only a check
 // state by state brings it further, by how near that came: the moved mass
-// strays by 0.5 of what was compared against 0.4 allowed, log 0.5 / log 0.4
+// strays by 0.5 of what was compared against 0.2 allowed, log 0.5 / log 0.2
 // of the way.
 TEST(SettleWatchTest, ClosenessIsHalfTheViewsAndHalfTheChecks) {
   std::vector<double> closeness;
-  ASSERT_FALSE(Watch(Masses(true), false, 0.4, &closeness).has_value());
+  ASSERT_FALSE(Watch(Masses(true), false, kStray, &closeness).has_value());
   ASSERT_EQ(closeness.size(), static_cast<std::size_t>(kTicks));
   EXPECT_DOUBLE_EQ(closeness[kTicks - 2], 0.5);  // the check is not done yet
-  EXPECT_DOUBLE_EQ(closeness[kTicks - 1], 0.5 + 0.5 * std::log(0.5) / std::log(0.4));
+  EXPECT_DOUBLE_EQ(closeness[kTicks - 1], 0.5 + 0.5 * std::log(0.5) / std::log(kStray));
 }
 
 // A tail refused for the mass it holds is only as close as that mass is to
-// the mass still to arrive: 0.9 off against 0.4 allowed.
+// the mass still to arrive: 0.9 off against 0.2 allowed.
 TEST(SettleWatchTest, ARefusedTailIsOnlyAsCloseAsItsMass) {
-  SettleWatch watch(kStates, kWidth, 0.4, {kWidth});
+  SettleWatch watch(kStates, kWidth, kStray, {kWidth});
   ASSERT_TRUE(Watch(watch, Masses(false), false).has_value());
   EXPECT_DOUBLE_EQ(watch.Closeness(), 1.0);
   watch.Refused(0.9);
-  EXPECT_DOUBLE_EQ(watch.Closeness(), 0.5 + 0.5 * std::log(0.9) / std::log(0.4));
+  EXPECT_DOUBLE_EQ(watch.Closeness(), 0.5 + 0.5 * std::log(0.9) / std::log(kStray));
+}
+
+// Mass that repeats exactly is proven to: both bounding tails are the tail
+// itself, with nothing left over.
+TEST(SettleWatchTest, AnExactRepeatIsBoundedByItself) {
+  for (const bool byCells : {false, true}) {
+    SettleWatch watch(kStates, kWidth, kStray, {kWidth});
+    ASSERT_TRUE(Watch(watch, Masses(false), byCells).has_value()) << byCells;
+    EXPECT_DOUBLE_EQ(watch.Bound().lowRatio, kShrink) << byCells;
+    EXPECT_DOUBLE_EQ(watch.Bound().highRatio, kShrink) << byCells;
+    EXPECT_EQ(watch.Bound().under, 0) << byCells;
+    EXPECT_EQ(watch.Bound().over, 0) << byCells;
+  }
 }
 
 }  // namespace

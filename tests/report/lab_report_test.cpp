@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +119,51 @@ TEST(LabReportTest, TheChanceWithinABudgetAsFarAsItIsKnown) {
     const Json exact = LabJson(run)["exact"];
     EXPECT_EQ(exact["withinBudget"], c.within);
     EXPECT_EQ(exact["withinBudgetRange"], c.range);
+  }
+}
+
+struct ProvenCase {
+  const char* name;
+  std::optional<lab::TailBound> bound;
+  int unproven;  // percentiles in the tail, null where nothing proves it
+  const char* text;
+};
+
+// Each money percentile is reported with where it is proven to lie, around
+// the exact one; a tail that nothing proves leaves those in it null, and the
+// text says so.
+TEST(LabReportTest, MoneyPercentilesWithWhereTheyAreProven) {
+  // Mass halving every tick of 1万两 from the first: p50 and p75 carried,
+  // p90 to p99 in the tail.
+  const std::vector<double> byTick{0, 0.5, 0.25};
+  const lab::RepeatingTail tail{1, 0.5};
+  const std::vector<ProvenCase> cases{
+      {"proven", lab::TailBound{0.499, 1e-4, 0.501, 1e-4}, 0, "exact money percentiles certified within "},
+      {"unproven", std::nullopt, 3, "some lie in a tail not proven"}};
+  for (const ProvenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const lab::ExactDistributions d{lab::PaidDistribution(1, byTick, 3, 0, tail, c.bound),
+                                    lab::PaidDistribution(10'000, byTick, 3, 0, tail, c.bound)};
+    LabRun run = RunOf({});
+    run.exact = lab::Cost{20'000, 2, 1};
+    run.distributions = &d;
+    run.budget = 50'000;
+    const Json exact = LabJson(run)["exact"];
+    int nulls = 0;
+    for (const auto& [key, proven] : exact["percentileBounds"]["money"].items()) {
+      if (proven.is_null()) {
+        ++nulls;
+        continue;
+      }
+      const double at = exact["percentiles"]["money"][key].get<double>();
+      EXPECT_LE(proven[0].get<double>(), at) << key;
+      EXPECT_GE(proven[1].get<double>(), at) << key;
+    }
+    EXPECT_EQ(nulls, c.unproven);
+    const Json within = exact["withinBudgetBounds"];
+    EXPECT_LE(within[0].get<double>(), exact["withinBudget"].get<double>());
+    EXPECT_GE(within[1].get<double>(), exact["withinBudget"].get<double>());
+    EXPECT_NE(LabText(run).find(c.text), std::string::npos) << LabText(run);
   }
 }
 
