@@ -15,6 +15,7 @@
 #include "report/lab_report.h"
 #include "report/money_text.h"
 #include "report/plot/cost_chart.h"
+#include "report/plot/lab_chart.h"
 #include "report/run_pace.h"
 #include "sim/exact_progress.h"
 #include "sim/run_control.h"
@@ -26,13 +27,6 @@ namespace {
 using namespace lab;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kHistogramBins = 60;
-// Points of an exact cumulative curve on the chart: smooth at any size.
-constexpr int kExactCurvePoints = 1500;
-// How far an exact curve goes at least: past all but the unluckiest weapon in
-// a hundred, the highest percentile the reports give.
-constexpr double kExactCurveEnd = 0.99;
-constexpr double kMoneyAxisScale = 10'000.0;  // the chart's money axis counts 万两
 constexpr const char* kStandardOutput = "-";
 
 struct RunOutcome {
@@ -97,62 +91,19 @@ std::optional<std::string> WriteCsv(const LabRequest& o, const std::vector<Trial
   return std::nullopt;
 }
 
-// The chart's right edge before the exact curve: past the weapons' bars and
-// the budget.
-double ChartRight(const report::CostChartData& chart) {
-  double right = chart.budget ? static_cast<double>(*chart.budget) : 0.0;
-  if (!chart.histogram.counts.empty()) right = std::max(right, chart.histogram.edges.back());
-  return right;
-}
-
-// The chart before its exact curve: the weapons' bars and the budget, made
-// once; its weapons are counted when the run is summed up (ChartData).
-report::CostChartData SimulatedChart(const LabRequest& o, const RunOutcome& run) {
-  return {MoneyHistogram(run.records, kHistogramBins), 0, o.budget, {}};
-}
-
-report::CostChartData ChartData(report::CostChartData chart, const LabSummary& summary,
-                                const ExactDistributions* dists) {
-  chart.weapons = summary.trials;
-  if (!dists) return chart;
-  const double right = ExactCurveRight(ChartRight(chart), dists->money);
-  for (const auto& [money, chance] : CumulativeMoney(dists->money, right, kExactCurvePoints))
-    chart.exact.push_back({money, chance});
-  // Carried as far as the chart draws, past p99 (the run asks for that
-  // much), unless Ctrl-C cut it short.
-  const PaidDistribution& money = dists->money;
-  chart.exactComplete = money.Complete() || (money.KnownUpTo() >= right &&
-                                             money.Percentile(kExactCurveEnd).has_value());
-  return chart;
-}
-
 // What the run reads off the exact distributions, so that the carry need go
 // no further: every reported percentile, the chance asked about, the budget,
-// and the curve as far as the chart (`bars`, when one is drawn) draws it.
-Needed NeededBy(const LabRequest& o, const std::optional<report::CostChartData>& bars) {
-  Needed needed = report::FiguresRead(o.budget, o.chance);
-  if (bars) {
-    needed.chance = std::max(needed.chance, kExactCurveEnd);
-    needed.amount = std::max(needed.amount, ChartRight(*bars));
-  }
-  return needed;
+// and what the chart needs, when one is drawn.
+Needed NeededBy(const LabRequest& o, const std::optional<report::LabChart>& chart) {
+  const Needed figures = report::FiguresRead(o.budget, o.chance);
+  return chart ? chart->Needs(figures) : figures;
 }
 
-std::optional<std::string> WritePlot(const LabRequest& o, const std::string& strategy,
-                                     const report::CostChartData& data, const LabSummary& s) {
-  if (data.histogram.counts.empty() && data.exact.empty()) {
-    return "no weapon reached the goal and there is no exact curve: nothing to plot; '" + o.plot +
-           "' left as it was";
-  }
-  report::ChartText text;
-  std::string reached = "exact, no weapon simulated";
-  if (s.trials > 0) {
-    reached = report::GroupedNumber(s.reached) + " of " + report::GroupedNumber(s.trials) + " weapons reached it";
-  }
-  text.title = "Money to reach " + GoalName(o.goal) + " (keep " + strategy + "): " + reached;
-  text.xTitle = "money spent (万两)";
-  text.xScale = kMoneyAxisScale;
-  return ReplaceFile(o.plot, report::RenderCostChart(data, text, *report::ChartFormatOf(o.plot)));
+std::optional<std::string> WritePlot(const LabRequest& o, const report::LabChart& chart,
+                                     const report::LabChartRun& run) {
+  const auto bytes = chart.Render(run, *report::ChartFormatOf(o.plot));
+  if (!bytes) return report::NothingToPlotText(o.plot);
+  return ReplaceFile(o.plot, *bytes);
 }
 
 // The exact distributions, unless the goal is out of reach under this
@@ -194,7 +145,7 @@ struct Finished {
   const PlannedStrategy* planned;
   const ExactDistributions* dists;
   bool exactCut = false;  // Ctrl-C ended the exact work early
-  std::optional<report::CostChartData> bars;  // the chart's, when one is drawn
+  std::optional<report::LabChart> chart;  // when one is drawn
 };
 
 // The report, then the files: takes the run's records and lets go of them
@@ -212,9 +163,8 @@ ExitStatus Report(const LabRequest& o, Finished f, const LabStreams& io) {
   std::optional<std::string> failure;
   if (!o.csv.empty()) failure = WriteCsv(o, f.run.records, io.out);
   if (!failure && !o.plot.empty()) {
-    const report::CostChartData chart = ChartData(std::move(*f.bars), view.summary, f.dists);
     std::vector<TrialRecord>().swap(f.run.records);
-    failure = WritePlot(o, view.strategy, chart, view.summary);
+    failure = WritePlot(o, *f.chart, {o.goal, view.strategy, view.summary, f.dists});
   }
   if (failure) {
     io.err << "korvane-sim lab: " << *failure << '\n';
@@ -224,13 +174,6 @@ ExitStatus Report(const LabRequest& o, Finished f, const LabStreams& io) {
 }
 
 }  // namespace
-
-double ExactCurveRight(double least, const lab::PaidDistribution& money) {
-  if (money.Complete()) {
-    if (const auto nearlyAll = money.Percentile(kExactCurveEnd)) return std::max(least, *nearlyAll);
-  }
-  return std::max(least, money.KnownUpTo());
-}
 
 std::optional<std::string> LabRefusal(const LabRequest& o) {
   if ((o.exact || o.keep == kOptimalName) && !DependsOnGradesOnly(o.goal)) {
@@ -275,14 +218,14 @@ ExitStatus RunLab(const LabRequest& o, const LabStreams& io) {
   planned.strategy.maxAttempts = o.maxAttempts;
   RunOutcome run = RunWeapons(o, planned.strategy, interrupt, io);
   if (run.reason == StopReason::TooLong) return RefuseLongRun(o, run, io.err);
-  std::optional<report::CostChartData> bars;
-  if (!o.plot.empty()) bars = SimulatedChart(o, run);
+  std::optional<report::LabChart> chart;
+  if (!o.plot.empty()) chart.emplace(run.records, o.budget);
   bool exactCut = false;
   const std::optional<ExactDistributions> dists =
       run.reason == StopReason::Interrupted
           ? std::nullopt
-          : Distributions(o, planned, interrupt, io, NeededBy(o, bars), exactCut);
-  return Report(o, {std::move(run), &planned, dists ? &*dists : nullptr, exactCut, std::move(bars)},
+          : Distributions(o, planned, interrupt, io, NeededBy(o, chart), exactCut);
+  return Report(o, {std::move(run), &planned, dists ? &*dists : nullptr, exactCut, std::move(chart)},
                 io);
 }
 

@@ -54,12 +54,6 @@ lab::PlanSource PlansFor(bool noCache, std::ostream& err, const std::string& com
 // Why the lab refuses these options together; nothing when it takes them.
 std::optional<std::string> LabRefusal(const LabRequest& request);
 
-// How far a chart's exact curve goes: at least to `least` (past the weapons'
-// bars and the budget); for a distribution known at every amount, on until
-// all but one weapon in a hundred have reached the goal; otherwise as far as
-// it was worked out, so that its legend tells how far that is.
-double ExactCurveRight(double least, const lab::PaidDistribution& money);
-
 // Runs the request: refused options and a run that would take more than an
 // hour (unless forced) end in Usage, writing nothing. Output files are
 // written only after the report and replace what was there whole or not at

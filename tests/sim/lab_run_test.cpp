@@ -52,45 +52,6 @@ LabRequest Request(lab::Goal goal, std::int64_t trials) {
   return r;
 }
 
-// A distribution of ten ticks of 100 两 with `shares` of the chance at its
-// first ticks; what they leave is complete at the last tick, or unresolved.
-lab::PaidDistribution TenTicks(std::vector<double> shares, bool complete) {
-  double sum = 0;
-  for (const double s : shares) sum += s;
-  shares.resize(10, 0.0);
-  if (complete) shares.back() += 1 - sum;
-  return lab::PaidDistribution(100, shares, 10, complete ? 0.0 : 1 - sum);
-}
-
-struct CurveEndCase {
-  const char* name;
-  std::vector<double> shares;
-  bool complete;
-  double least;
-  double right;
-};
-
-class ExactCurveRightTest : public ::testing::TestWithParam<CurveEndCase> {};
-
-TEST_P(ExactCurveRightTest, GoesOnAsFarAsIsWorthDrawing) {
-  const CurveEndCase& c = GetParam();
-  EXPECT_DOUBLE_EQ(ExactCurveRight(c.least, TenTicks(c.shares, c.complete)), c.right);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExactCurveRightTest,
-    ::testing::Values(
-        // Known everywhere: on to the 99th percentile, at tick 3.
-        CurveEndCase{"CompleteToItsP99", {0.5, 0.3, 0.15, 0.045}, true, 0, 300},
-        CurveEndCase{"CompletePastTheBudget", {0.5, 0.3, 0.15, 0.045}, true, 750, 750},
-        // Worked out to 99.5 %: to the last tick known, 900 两, not cut at p99
-        // (which read as "worked out to 99.00 %"), so the legend tells the
-        // share the text does.
-        CurveEndCase{"CutShortToWhereItWasWorkedOut", {0.5, 0.3, 0.15, 0.045}, false, 0, 900},
-        CurveEndCase{"CutShortBeforeP99", {0.5, 0.3}, false, 0, 900},
-        CurveEndCase{"CutShortBeforeTheBudget", {0.5, 0.3}, false, 5000, 5000}),
-    [](const auto& p) { return std::string(p.param.name); });
-
 TEST(LabRunTest, ExactFiguresBesideTheSimulatedOnes) {
   LabRequest r = Request(kGold1, 200);
   r.exact = true;
