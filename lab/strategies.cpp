@@ -4,30 +4,43 @@
 
 namespace korvane::lab {
 
+std::vector<StrategyChoice> StrategyChoices() {
+  std::vector<StrategyChoice> choices;
+  for (KeepRule k : {KeepRule::None, KeepRule::Gold, KeepRule::SilverPlus, KeepRule::Best}) choices.push_back({k});
+  choices.push_back(kBestPlay);
+  return choices;
+}
+
+std::string StrategyChoiceName(const StrategyChoice& choice) {
+  return choice.rule ? KeepRuleName(*choice.rule) : kOptimalName;
+}
+
+std::optional<StrategyChoice> ParseStrategyChoice(std::string_view name) {
+  if (name == kOptimalName) return kBestPlay;
+  if (const auto rule = ParseKeepRule(name)) return StrategyChoice{rule};
+  return std::nullopt;
+}
+
 std::vector<std::string> StrategyNames() {
   std::vector<std::string> names;
-  for (KeepRule k : {KeepRule::None, KeepRule::Gold, KeepRule::SilverPlus, KeepRule::Best})
-    names.push_back(KeepRuleName(k));
-  names.emplace_back(kOptimalName);
+  for (const StrategyChoice& choice : StrategyChoices()) names.push_back(StrategyChoiceName(choice));
   return names;
 }
 
-PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact, const PlanSource& plans,
+PlannedStrategy PlanStrategy(const Goal& goal, const StrategyChoice& choice, bool exact, const PlanSource& plans,
                              const OptimiseProgress& progress) {
   PlannedStrategy planned;
   planned.strategy.goal = goal;
-  if (name == kOptimalName) {
+  if (!choice.rule) {
     if (!DependsOnGradesOnly(goal)) throw std::invalid_argument("best play is worked out for grade goals only");
     const OptimalPlan plan = plans(goal, progress);
     planned.strategy.policy = std::make_shared<const Policy>(plan.BestPolicy());
-    planned.strategy.policyName = name;
+    planned.strategy.policyName = kOptimalName;
     if (exact) planned.exact = plan.FromRoll();
     return planned;
   }
-  const auto rule = ParseKeepRule(name);
-  if (!rule) throw std::invalid_argument("unknown strategy '" + name + "'");
-  planned.strategy.keep = *rule;
-  if (exact) planned.exact = SolveExact(goal, *rule);
+  planned.strategy.keep = *choice.rule;
+  if (exact) planned.exact = SolveExact(goal, *choice.rule);
   return planned;
 }
 

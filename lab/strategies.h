@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lab/exact.h"
@@ -16,7 +17,24 @@ namespace korvane::lab {
 
 inline constexpr const char* kOptimalName = "optimal";
 
-// "none", "gold", "silver+", "best-four" and "optimal", in the order reports list them.
+// How the lab plays a weapon: a fixed keep rule, or best play.
+struct StrategyChoice {
+  std::optional<KeepRule> rule;  // nothing: best play
+  bool operator==(const StrategyChoice&) const = default;
+};
+inline constexpr StrategyChoice kBestPlay{};
+
+// Every choice, in the order reports list them: none, gold, silver+,
+// best-four, then best play.
+std::vector<StrategyChoice> StrategyChoices();
+
+// "none", "gold", "silver+", "best-four" or "optimal".
+std::string StrategyChoiceName(const StrategyChoice& choice);
+
+// The choice named so (also "best" for best-four); nothing for any other name.
+std::optional<StrategyChoice> ParseStrategyChoice(std::string_view name);
+
+// The names of StrategyChoices, in their order.
 std::vector<std::string> StrategyNames();
 
 struct PlannedStrategy {
@@ -28,11 +46,11 @@ struct PlannedStrategy {
 // telling the progress how a solve goes. Throws as Optimise does.
 using PlanSource = std::function<OptimalPlan(const Goal& goal, const OptimiseProgress& progress)>;
 
-// The strategy named `name` (one of StrategyNames) toward `goal`, with its
-// exact expectations when `exact`. "optimal" takes its plan from `plans`,
-// telling `progress` how a solve goes. Throws std::invalid_argument for an
-// unknown name, and for "optimal" or `exact` with a goal that weighs bonuses.
-PlannedStrategy PlanStrategy(const Goal& goal, const std::string& name, bool exact, const PlanSource& plans,
+// The strategy `choice` toward `goal`, with its exact expectations when
+// `exact`. Best play takes its plan from `plans`, telling `progress` how a
+// solve goes. Throws std::invalid_argument for best play or `exact` with a
+// goal that weighs bonuses.
+PlannedStrategy PlanStrategy(const Goal& goal, const StrategyChoice& choice, bool exact, const PlanSource& plans,
                              const OptimiseProgress& progress = {});
 
 }  // namespace korvane::lab

@@ -54,10 +54,10 @@ ExitStatus RunCompare(const CompareRequest& o, const LabStreams& io) {
   report::Comparison comparison{o.goal, o.trials, o.seed, false, {}};
   const InterruptGuard interrupt;
   const PlanSource plans = PlansFor(o.noCache, io.err, "korvane-sim lab");
-  for (const std::string& name : StrategyNames()) {
-    const PlannedStrategy planned = PlanStrategy(o.goal, name, true, plans);
+  for (const StrategyChoice& choice : StrategyChoices()) {
+    const PlannedStrategy planned = PlanStrategy(o.goal, choice, true, plans);
     if ((comparison.partial = interrupt.Interrupted())) break;
-    report::ComparedStrategy row{name, *planned.exact, std::nullopt, false};
+    report::ComparedStrategy row{StrategyChoiceName(choice), *planned.exact, std::nullopt, false};
     row.tooLong = planned.exact->attempts * static_cast<double>(o.trials) > kMostSimulatedAttempts;
     if (o.trials > 0 && !row.tooLong) {
       row.simulated = Simulate(o, planned.strategy, interrupt, io);

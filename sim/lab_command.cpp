@@ -70,14 +70,15 @@ void AddRunOptions(CLI::App& lab, LabOptions& o) {
                 "gold:K (K 1 to 8), silver:N (N 1 to 8), silver8 or bonus:S (S 1 to 312)");
   std::vector<std::string> names = lab::StrategyNames();
   names.emplace_back(lab::kBestFourAlias);
-  lab.add_option("--keep", r.keep,
-                 "How to play. Fixed rules go on to eight stars and revert there keeping: none "
-                 "(nothing), gold (the Gold stars), silver+ (Gold, then Silver), best-four (the "
-                 "four best stars by grade, then bonus; also 'best'). optimal: best play, "
-                 "reverting whenever it pays (grade goals only). Default: optimal, exactly, for "
-                 "grade goals; none for bonus goals")
-      ->check(CLI::IsMember(names))
-      ->capture_default_str();
+  // Typed as it is read: the lab below takes a choice, never a name.
+  lab.add_option_function<std::string>(
+         "--keep", [&r](const std::string& name) { r.keep = *lab::ParseStrategyChoice(name); },
+         "How to play. Fixed rules go on to eight stars and revert there keeping: none "
+         "(nothing), gold (the Gold stars), silver+ (Gold, then Silver), best-four (the "
+         "four best stars by grade, then bonus; also 'best'). optimal: best play, "
+         "reverting whenever it pays (grade goals only). Default: optimal, exactly, for "
+         "grade goals; none for bonus goals")
+      ->check(CLI::IsMember(names));
   lab.add_option("--trials", r.trials,
                  "Simulated weapons (default 100,000; none for a grade goal without --keep, and per "
                  "strategy with --compare, none there)")
@@ -151,7 +152,7 @@ std::string IgnoredByRules(const CLI::App& lab) {
 // only simulation answers, keep keeping nothing over the default trials.
 void AskedPlainly(const CLI::App& lab, LabRequest& r) {
   if (lab.count("--keep") > 0 || !lab::DependsOnGradesOnly(r.goal)) return;
-  r.keep = lab::kOptimalName;
+  r.keep = lab::kBestPlay;
   r.exact = true;
   if (lab.count("--trials") == 0) r.trials = 0;
 }

@@ -176,7 +176,7 @@ ExitStatus Report(const LabRequest& o, Finished f, const LabStreams& io) {
 }  // namespace
 
 std::optional<std::string> LabRefusal(const LabRequest& o) {
-  if ((o.exact || o.keep == kOptimalName) && !DependsOnGradesOnly(o.goal)) {
+  if ((o.exact || o.keep == kBestPlay) && !DependsOnGradesOnly(o.goal)) {
     return report::GradeGoalsOnlyText(o.goal);
   }
   if (o.chance && !o.exact) return "--chance needs --exact";

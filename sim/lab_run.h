@@ -28,7 +28,7 @@ struct LabStreams {
 
 struct LabRequest {
   lab::Goal goal;
-  std::string keep = "none";  // a strategy name: none, gold, silver+, best-bonus (best), optimal
+  lab::StrategyChoice keep{lab::KeepRule::None};  // a keep rule, or best play
   std::int64_t trials = 100'000;
   std::uint64_t seed = 1;
   int threads = 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/strategies.h"
 #include "tests/support/held_weapon.h"
 
 namespace korvane::lab {
@@ -79,6 +80,24 @@ TEST(KeepRuleTest, NamesRoundTrip) {
   }
   EXPECT_FALSE(ParseKeepRule("silver"));
   EXPECT_FALSE(ParseKeepRule(""));
+}
+
+}  // namespace
+}  // namespace korvane::lab
+
+namespace korvane::lab {
+namespace {
+
+// Every choice reads back from its name; the old name "best" reads as
+// best-four, a fixed rule, and an unknown name as nothing.
+TEST(StrategyChoiceTest, EveryNameReadsBackItsChoice) {
+  for (const StrategyChoice& choice : StrategyChoices()) {
+    EXPECT_EQ(ParseStrategyChoice(StrategyChoiceName(choice)), choice) << StrategyChoiceName(choice);
+  }
+  EXPECT_EQ(ParseStrategyChoice(kBestFourAlias), StrategyChoice{KeepRule::Best});
+  EXPECT_EQ(ParseStrategyChoice(kOptimalName), kBestPlay);
+  EXPECT_EQ(ParseStrategyChoice("greedy"), std::nullopt);
+  EXPECT_EQ(StrategyNames().back(), kOptimalName);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(LabRunTest, ExactFiguresAreTheWholeDistributionsAsFarAsTheRunReads) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
     LabRequest r = Request(kGold1, 0);
-    r.keep = "gold";
+    r.keep = {lab::KeepRule::Gold};
     r.exact = true;
     r.budget = c.budget;
     r.chance = c.chance;
@@ -118,7 +118,7 @@ TEST(LabRunTest, ExactFiguresAreTheWholeDistributionsAsFarAsTheRunReads) {
 TEST(LabRunTest, TheChartsExactCurveIsCarriedAcrossTheChart) {
   const testing::ScratchDir dir;
   LabRequest r = Request(kGold1, 3000);
-  r.keep = "gold";
+  r.keep = {lab::KeepRule::Gold};
   r.exact = true;
   r.plot = (dir.Path() / "chart.svg").string();
   ASSERT_EQ(RunOf(r).status, ExitStatus::Success);
@@ -129,7 +129,7 @@ TEST(LabRunTest, TheChartsExactCurveIsCarriedAcrossTheChart) {
 
 TEST(LabRunTest, BestPlayReachesTheOptimum) {
   LabRequest r = Request(kGold1, 300);
-  r.keep = "optimal";
+  r.keep = lab::kBestPlay;
   r.exact = true;
   const Json j = Json::parse(RunOf(r).out);
   EXPECT_EQ(j["keep"], "optimal");
@@ -140,7 +140,7 @@ TEST(LabRunTest, BestPlayReachesTheOptimum) {
 
 TEST(LabRunTest, ExactChancesOfABudgetAndTheBudgetOfAChance) {
   LabRequest r = Request(kSilver2, 0);
-  r.keep = "optimal";
+  r.keep = lab::kBestPlay;
   r.exact = true;
   r.budget = 300'000;
   r.chance = 0.9;
@@ -296,7 +296,7 @@ TEST(RefusalTest, ABonusGoalIsRefusedInTheSameWordsEverywhere) {
   LabRequest exact = Request(bonus, 10);
   exact.exact = true;
   LabRequest optimal = Request(bonus, 10);
-  optimal.keep = "optimal";
+  optimal.keep = lab::kBestPlay;
   std::ostringstream compareOut, compareErr, adviseOut, adviseErr;
   AdviseRequest advise;
   advise.goal = bonus;

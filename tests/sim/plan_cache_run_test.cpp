@@ -165,7 +165,7 @@ TEST_F(PlanCacheRunTest, LabAndCompareReadTheKeptPlan) {
   for (const bool noCache : {false, true}) {
     LabRequest lab;
     lab.goal = kSilver2;
-    lab.keep = "optimal";
+    lab.keep = lab::kBestPlay;
     lab.trials = 0;
     lab.exact = true;
     lab.json = true;
