@@ -32,6 +32,28 @@ Json Move(const WeaponState& weapon, const lab::Decision& d, const lab::Cost& co
 
 }  // namespace
 
+std::vector<int> KeptStarNumbers(const KeptSet& kept, int starLevel) {
+  std::vector<int> stars;
+  for (int slot = 0; slot < starLevel; ++slot) {
+    if (kept.test(static_cast<std::size_t>(slot))) stars.push_back(slot + 1);
+  }
+  return stars;
+}
+
+std::vector<ListedMove> ListedMoves(const WeaponState& weapon, const lab::Advice& a) {
+  std::vector<ListedMove> moves;
+  if (a.goOn) moves.push_back({{}, *a.goOn});
+  if (!lab::KeepsEverything(a.bestRevert, lab::HeldGrades(weapon))) moves.push_back({a.bestRevert, a.revert});
+  return moves;
+}
+
+std::optional<ListedMove> OtherMove(const WeaponState& weapon, const lab::Advice& a) {
+  for (const ListedMove& move : ListedMoves(weapon, a)) {
+    if (move.decision.revert != a.best.revert) return move;
+  }
+  return std::nullopt;
+}
+
 Json AdviceJson(const lab::Goal& goal, const WeaponState& weapon, const lab::Advice& a) {
   Json j{{"goal", lab::GoalName(goal)}};
   if (a.done) {
@@ -46,10 +68,7 @@ Json AdviceJson(const lab::Goal& goal, const WeaponState& weapon, const lab::Adv
   j["keep"] = best["keep"];
   j["expected"] = best["expected"];
   j["alternatives"] = Json::array();
-  if (a.goOn) j["alternatives"].push_back(Move(weapon, {}, *a.goOn));
-  // A revert that keeps every held star leaves the weapon as it was.
-  if (!lab::KeepsEverything(a.bestRevert, lab::HeldGrades(weapon)))
-    j["alternatives"].push_back(Move(weapon, a.bestRevert, a.revert));
+  for (const ListedMove& move : ListedMoves(weapon, a)) j["alternatives"].push_back(Move(weapon, move.decision, move.cost));
   return j;
 }
 
@@ -65,12 +84,12 @@ namespace {
 
 // "stars 1 and 3": the slots a revert keeps, counted from 1.
 std::string KeptStarsText(const WeaponState& weapon, const lab::Decision& d) {
-  const Json slots = Slots(weapon, d);
-  if (slots.empty()) return "keeping no star";
-  std::string text = slots.size() == 1 ? "keeping star " : "keeping stars ";
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (i > 0) text += i + 1 == slots.size() ? " and " : ", ";
-    text += std::to_string(slots[i].get<int>() + 1);
+  const std::vector<int> stars = KeptStarNumbers(lab::SlotsForMix(weapon, d.keep), weapon.starLevel);
+  if (stars.empty()) return "keeping no star";
+  std::string text = stars.size() == 1 ? "keeping star " : "keeping stars ";
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    if (i > 0) text += i + 1 == stars.size() ? " and " : ", ";
+    text += std::to_string(stars[i]);
   }
   return text;
 }
@@ -96,11 +115,11 @@ std::string WeaponText(const WeaponState& weapon) {
 
 // The other choice and what the move saves against it.
 void OtherChoiceLine(std::ostream& out, const WeaponState& weapon, const lab::Advice& a) {
-  const bool keepsAll = lab::KeepsEverything(a.bestRevert, lab::HeldGrades(weapon));
-  const std::optional<lab::Cost> other = a.best.revert ? a.goOn : std::optional(a.revert);
-  if (!other || (!a.best.revert && keepsAll)) return;
-  out << (a.best.revert ? "going on instead: " : "the best revert instead (" + KeptStarsText(weapon, a.bestRevert) + "): ")
-      << CostText(*other) << "; the move saves " << MoneyText(other->money - a.expected.money) << '\n';
+  const std::optional<ListedMove> other = OtherMove(weapon, a);
+  if (!other) return;
+  out << (other->decision.revert ? "the best revert instead (" + KeptStarsText(weapon, other->decision) + "): "
+                                 : "going on instead: ")
+      << CostText(other->cost) << "; the move saves " << MoneyText(other->cost.money - a.expected.money) << '\n';
 }
 
 void RiskLines(std::ostream& out, const StillToPay& still) {

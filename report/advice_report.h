@@ -7,11 +7,33 @@
 
 #include "lab/distribution.h"
 #include "lab/optimal.h"
+#include "model/revert.h"
 #include "report/json.h"
 
 #include <string>
+#include <vector>
 
 namespace korvane::report {
+
+// The slots of `kept` below `starLevel`, counted from 1 as the window's star
+// list counts them: {1, 3}.
+std::vector<int> KeptStarNumbers(const KeptSet& kept, int starLevel);
+
+// One way on from here and what it costs, best play following.
+struct ListedMove {
+  lab::Decision decision;
+  lab::Cost cost;
+};
+
+// The moves every answer lists for `weapon`: going on (none at eight
+// stars), then the best revert unless it keeps every held star, since that
+// leaves the weapon as it was (so, without a star, no revert).
+std::vector<ListedMove> ListedMoves(const WeaponState& weapon, const lab::Advice& advice);
+
+// The listed move of the other kind than best play's (going on against a
+// revert), which what best play saves is measured against; none when only
+// best play's kind is listed.
+std::optional<ListedMove> OtherMove(const WeaponState& weapon, const lab::Advice& advice);
 
 // Why best play (and every exact figure) refuses `goal`, one that weighs
 // bonuses: "bonus:150 weighs bonuses; best play is worked out for gold:K and

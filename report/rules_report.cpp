@@ -190,6 +190,14 @@ std::vector<std::string> RuleTexts(const lab::RuleList& list) { return Texts(lis
 
 std::vector<std::string> RuleTextsZh(const lab::RuleList& list) { return Texts(list, kChinese); }
 
+std::vector<std::string> NumberedLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> numbered;
+  for (std::size_t i = 0; i < lines.size(); ++i) numbered.push_back(std::to_string(i + 1) + ". " + lines[i]);
+  return numbered;
+}
+
+std::string RulesWindowTitleZh(const std::string& goalLabel) { return goalLabel + " 的简单规则"; }
+
 double RulesExtraPercent(const lab::RulesFit& fit) {
   if (!(fit.best.money > 0)) return 0;
   return (fit.rules.money / fit.best.money - 1) * kPercent;
@@ -198,8 +206,7 @@ double RulesExtraPercent(const lab::RulesFit& fit) {
 std::string RulesText(const RulesAnswer& a) {
   std::ostringstream out;
   out << "rules for " << lab::GoalName(a.goal) << ", first match decides:\n";
-  const std::vector<std::string> lines = RuleTexts(a.fit.list);
-  for (std::size_t i = 0; i < lines.size(); ++i) out << "  " << i + 1 << ". " << lines[i] << '\n';
+  for (const std::string& line : NumberedLines(RuleTexts(a.fit.list))) out << "  " << line << '\n';
   out << "  (a revert that would keep every star held is no revert: go on)\n";
   char percent[32];
   std::snprintf(percent, sizeof percent, "%.2f", RulesExtraPercent(a.fit));

@@ -28,6 +28,9 @@ std::vector<std::string> RuleTexts(const lab::RuleList& list);
 // "其余情况：不足 8 颗星时继续强化；满 8 颗星时回退并保留所有金星").
 std::vector<std::string> RuleTextsZh(const lab::RuleList& list);
 
+// `lines` numbered from 1 in their order: "1. …", "2. …".
+std::vector<std::string> NumberedLines(const std::vector<std::string>& lines);
+
 // How much more the rules cost than best play, in per cent; 0 when best
 // play costs nothing.
 double RulesExtraPercent(const lab::RulesFit& fit);
@@ -40,6 +43,12 @@ std::string RulesText(const RulesAnswer& answer);
 // What the advisor window heads its rules with.
 inline constexpr const char* kRulesTitleZh = "简单规则：从上往下看，先符合哪条就照哪条做";
 inline constexpr const char* kRulesNoteZh = "（回退时若要保留的就是身上所有的星，那就继续强化）";
+// What the rules' window says while it fits them, and when it cannot.
+inline constexpr const char* kRulesWorkingZh = "正在把最优打法整理成几条规则…";
+inline constexpr const char* kRulesFailedZh = "现在无法整理规则";
+// The rules' window's title for the goal the chooser calls `goalLabel`:
+// "金星 ×3 的简单规则".
+std::string RulesWindowTitleZh(const std::string& goalLabel);
 
 // The rules' price beside best play's in the advisor window's words:
 // "照这些规则从新武器开始平均要花 1300万6439两（强化约994.7次）；最优打法

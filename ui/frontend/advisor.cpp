@@ -1,5 +1,6 @@
 #include "ui/frontend/advisor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -16,23 +17,23 @@ namespace {
 // that very weapon.
 void DescribePlan(const lab::OptimalPlan& plan, const WeaponState* weapon, const DialogView* view,
                   AdvisorPanel& panel) {
-  panel.goalCost = GoalCostText(plan.FromRoll());
+  panel.goalCost = report::GoalCostText(plan.FromRoll());
   if (weapon == nullptr) {
-    panel.advice = DescribeFromRoll(plan.FromRoll());
+    panel.advice = report::DescribeFromRoll(plan.FromRoll());
     return;
   }
-  panel.advice = DescribeAdvice(plan.Advise(*weapon), *weapon);
+  panel.advice = report::DescribeAdvice(plan.Advise(*weapon), *weapon);
   if (!panel.advice.keep) return;
   if (view == nullptr) {
-    panel.tickText = kNotTheGamesWeaponText;
+    panel.tickText = report::kNotTheGamesWeaponText;
     return;
   }
   panel.boxClicks = StarBoxClicks(*view, *panel.advice.keep);
   const bool keepsNone = panel.advice.keep->none();
   if (panel.boxClicks.empty()) {
-    panel.tickText = keepsNone ? kNothingToTickText : kTickedText;
+    panel.tickText = keepsNone ? report::kNothingToTickText : report::kTickedText;
   } else if (keepsNone) {
-    panel.tickText = kUntickAllText;
+    panel.tickText = report::kUntickAllText;
   }
 }
 
@@ -68,6 +69,21 @@ BudgetReading ReadBudget(const std::string& text) {
 }
 
 }  // namespace
+
+const std::vector<lab::Goal>& AdvisorGoals() {
+  static const std::vector<lab::Goal> goals = [] {
+    std::vector<lab::Goal> all;
+    for (const lab::Goal::Kind kind : {lab::Goal::Kind::GoldStars, lab::Goal::Kind::SilverStars}) {
+      for (int target = 1; target <= kMaxStars; ++target) all.push_back({kind, target});
+    }
+    return all;
+  }();
+  return goals;
+}
+
+bool IsAdvisorGoal(const lab::Goal& goal) {
+  return std::find(AdvisorGoals().begin(), AdvisorGoals().end(), goal) != AdvisorGoals().end();
+}
 
 std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep) {
   std::vector<int> clicks;
@@ -129,7 +145,7 @@ void Advisor::DescribeRisk(const PlanSolver::Status& status, const WeaponState* 
   const BudgetReading budget = ReadBudget(budgetText_);
   const bool advising = status.phase == PlanSolver::Phase::Ready && weapon != nullptr &&
                         !status.plan->Advise(*weapon).done;
-  if (advising && !budget.readable) panel.withinBudget = BudgetFaultWords(budget.fault);
+  if (advising && !budget.readable) panel.withinBudget = report::BudgetFaultWords(budget.fault);
   const auto question = Question(status, weapon, budget.amount);
   if (!question) return;
   const bool lines = question->chance > 0;  // else out of reach: the budget's line alone
@@ -138,19 +154,23 @@ void Advisor::DescribeRisk(const PlanSolver::Status& status, const WeaponState* 
   switch (answer.phase) {
     case StillToPay::Phase::None:
     case StillToPay::Phase::Working:
-      if (budget.readable && lines)
-        panel.stillToPay =
-            answer.money ? StillToPayText(*answer.money) : WorkingOutText(answer.share);
-      if (budget.amount) panel.withinBudget = WorkingOutText(answer.share);
+      if (budget.readable && lines) {
+        if (answer.money) {
+          panel.stillToPay = report::StillToPayLinesOf(*answer.money);
+        } else {
+          panel.stillToPayStatus = report::WorkingOutText(answer.share);
+        }
+      }
+      if (budget.amount) panel.withinBudget = report::WorkingOutText(answer.share);
       break;
     case StillToPay::Phase::Ready:
-      if (lines) panel.stillToPay = StillToPayText(*answer.money);
+      if (lines) panel.stillToPay = report::StillToPayLinesOf(*answer.money);
       if (budget.amount)
-        panel.withinBudget = lines ? WithinBudgetText(*answer.money, *budget.amount)
-                                   : OutOfReachBudgetText(*answer.money, *budget.amount);
+        panel.withinBudget = lines ? report::WithinBudgetText(*answer.money, *budget.amount)
+                                   : report::OutOfReachBudgetText(*answer.money, *budget.amount);
       break;
     case StillToPay::Phase::Failed:
-      (lines ? panel.stillToPay : panel.withinBudget) = kFailedText + answer.error;
+      (lines ? panel.stillToPayStatus : panel.withinBudget) = report::FailedText(answer.error);
       break;
   }
 }
@@ -158,17 +178,17 @@ void Advisor::DescribeRisk(const PlanSolver::Status& status, const WeaponState* 
 std::optional<std::string> Advisor::DescribeWeapon(const std::string& luckText,
                                                   const std::vector<std::optional<StarGrade>>& slots) {
   const std::optional<int> luck = ReadLuck(luckText);
-  if (!luck) return BadLuckText();
+  if (!luck) return report::BadLuckText();
   std::vector<StarGrade> stars;
   for (std::size_t slot = 0; slot < slots.size(); ++slot) {
     if (!slots[slot]) continue;
-    if (stars.size() != slot) return kStarGapText;
+    if (stars.size() != slot) return report::kStarGapText;
     stars.push_back(*slots[slot]);
   }
   try {
     described_ = lab::DescribedWeapon(*luck, stars);
   } catch (const std::invalid_argument& e) {
-    return kBadWeaponText + std::string(e.what());
+    return report::BadWeaponText(e.what());
   }
   return std::nullopt;
 }
@@ -192,13 +212,13 @@ void Advisor::Close() {
 
 AdvisorPanel Advisor::Panel(const DialogHandlers& handlers, const DialogView& view) const {
   AdvisorPanel panel;
-  panel.goal = GoalLabel(goal_);
+  panel.goal = report::GoalLabel(goal_);
   panel.describedWeapon = described_.has_value();
   const WeaponState* weapon = Advised(handlers);
   if (weapon != nullptr) {
-    panel.odds = NextStarOdds(*weapon);
+    panel.odds = report::NextStarOdds(*weapon);
   } else {
-    panel.odds.situation = panel.advice.advice = kRollFirstText;
+    panel.odds.situation = panel.advice.move = report::kRollFirstText;
   }
   const PlanSolver::Status status = solver_.Current();
   if (status.goal != goal_) return panel;
@@ -208,7 +228,7 @@ AdvisorPanel Advisor::Panel(const DialogHandlers& handlers, const DialogView& vi
     case PlanSolver::Phase::Solving:
       panel.solving = true;
       panel.percent = static_cast<int>(status.share * report::kPercent);
-      panel.status = std::string(kSolvingText) + "第" + std::to_string(status.round) + "轮";
+      panel.status = report::SolvingText(status.round);
       break;
     case PlanSolver::Phase::Ready:
       // The dialog's boxes are the game's weapon's, not a described one's.
@@ -216,7 +236,7 @@ AdvisorPanel Advisor::Panel(const DialogHandlers& handlers, const DialogView& vi
       DescribeRisk(status, weapon, panel);
       break;
     case PlanSolver::Phase::Failed:
-      panel.status = status.outOfResources ? kCannotSolveNowText : kFailedText + status.error;
+      panel.status = status.outOfResources ? report::kCannotSolveNowText : report::FailedText(status.error);
       break;
   }
   return panel;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/frontend/advisor_texts.h"
+#include "report/advice_panel_text.h"
 #include "ui/frontend/dialog_handlers.h"
 #include "ui/frontend/plan_solver.h"
 #include "ui/frontend/request_thread.h"
@@ -17,19 +17,12 @@
 
 namespace korvane {
 
-inline constexpr const char* kSolvingText = "正在计算最优打法…";
-inline constexpr const char* kFailedText = "计算失败：";
-// The solve had no thread or memory to run with; the game goes on without
-// advice, and choosing the goal again tries again.
-inline constexpr const char* kCannotSolveNowText =
-    "现在无法计算：系统的线程或内存不够。请关闭一些程序，再重新选择目标。";
-// The tick button: what a press will do, or that the boxes already match.
-inline constexpr const char* kTickAdvisedText = "勾选建议保留的星";
-inline constexpr const char* kUntickAllText = "取消所有勾选";
-inline constexpr const char* kTickedText = "已按建议勾选，请按回退";
-inline constexpr const char* kNothingToTickText = "无需勾选，直接按回退";
-// Advising a weapon the player described: the dialog's boxes are another's.
-inline constexpr const char* kNotTheGamesWeaponText = "这是你描述的武器：请在游戏里照建议勾选";
+// The goals the advisor offers, in the chooser's order: gold:1 to gold:8,
+// then silver:1 to silver:8.
+const std::vector<lab::Goal>& AdvisorGoals();
+
+// Whether the advisor offers `goal`.
+bool IsAdvisorGoal(const lab::Goal& goal);
 
 // The goal chosen when the advisor first opens.
 inline constexpr lab::Goal kDefaultAdvisorGoal{lab::Goal::Kind::GoldStars, 3};
@@ -40,23 +33,26 @@ struct AdvisorPanel {
   bool describedWeapon = false;  // advising the player's described weapon, not the game's
   bool solving = false;  // a solve runs: show its progress
   int percent = 0;       // of the whole solve, never going back
-  std::string status;    // kSolvingText with the round, a failure, or empty
+  std::string status;    // report::SolvingText, a failure, or empty
   std::string goalCost;  // the goal's cost from a fresh weapon, once solved
-  OddsTexts odds;        // the next star; kRollFirstText before a roll
-  AdviceTexts advice;    // empty until the plan is at hand
+  report::OddsFields odds;      // the next star; kRollFirstText before a roll
+  report::AdviceFields advice;  // empty until the plan is at hand
   // The star boxes to click, in this order, so that exactly the advised ones
   // are ticked: unticks first, so no click ever makes a fifth tick. Empty
   // when there is nothing to tick or untick.
   std::vector<int> boxClicks;
-  std::string tickText = kTickAdvisedText;  // the tick button's caption
-  // What is still to pay under best play from the weapon (StillToPayText),
-  // and the chance within the budget (WithinBudgetText), kBadBudgetText for
-  // a budget that does not read; WorkingOutText while worked out. Both
-  // empty before the plan, without a weapon and once the goal holds; the
-  // chance also without a budget. Where the goal is out of reach the still-
-  // to-pay lines stay empty and the budget's chance reads as
-  // OutOfReachBudgetText.
-  std::string stillToPay;
+  std::string tickText = report::kTickAdvisedText;  // the tick button's caption
+  // What is still to pay under best play from the weapon, its lines once at
+  // hand (report::StillToPayLinesOf); in their place while worked out
+  // report::WorkingOutText, or why the work failed, in stillToPayStatus.
+  // Then the chance within the budget (report::WithinBudgetText),
+  // report::BudgetFaultWords for a budget that does not read, WorkingOutText
+  // while worked out. All empty before the plan, without a weapon and once
+  // the goal holds; the chance also without a budget. Where the goal is out
+  // of reach the still-to-pay lines stay empty and the budget's chance reads
+  // as report::OutOfReachBudgetText.
+  report::StillToPayLines stillToPay;
+  std::string stillToPayStatus;
   std::string withinBudget;
   // The chance against the money still to pay, from the same distribution
   // as those lines, once any of it is at hand; the budget marked.

@@ -22,13 +22,6 @@ inline constexpr int kRiskChanceSteps = 4;
 // A distribution worked out in full is drawn until this share of the chance.
 inline constexpr double kRiskCurveEndChance = 0.99;
 
-// The words the picture is painted with: the budget's mark, and the end of
-// a curve cut short where the money was not worked out farther.
-inline constexpr const char* kBudgetMarkText = "预算";
-inline constexpr const char* kNotWorkedOutFartherText = "再往后没算";
-// Above the picture: what it shows.
-inline constexpr const char* kRiskPictureCaption = "还要花多少钱时达成目标的概率：";
-
 struct RiskPicture {
   // (money, chance of reaching the goal paying at most that), rising from
   // nought, no farther than the money was worked out.

@@ -17,7 +17,7 @@
 
 #include "lab/distribution.h"
 #include "lab/optimal.h"
-#include "ui/frontend/advisor_texts.h"
+#include "report/advice_panel_text.h"
 #include "ui/frontend/latest_request.h"
 #include "ui/frontend/request_thread.h"
 
@@ -34,7 +34,7 @@ struct StillToPayQuestion {
   int luck = 0;
   lab::GradeMix held;
   std::optional<std::int64_t> budget;
-  double chance = kNineTenthsChance;
+  double chance = report::kNineTenthsChance;
 };
 
 class StillToPay {

@@ -18,9 +18,11 @@
 
 #include "lab/grade_odds.h"
 #include "plans/plan_cache.h"
+#include "report/advice_panel_text.h"
+#include "report/grade_names.h"
+#include "ui/qt/qt_text.h"
 #include "ui/qt/risk_chart.h"
 #include "ui/qt/rules_window.h"
-
 
 namespace korvane {
 
@@ -45,12 +47,19 @@ constexpr const char* kAdvisorNote =
 // Iron, Copper, Silver and Gold in the colours of the star icons.
 constexpr std::array<const char*, 4> kGradeColours{"#5a5a5a", "#a0522d", "#6c7a89", "#b8860b"};
 
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 QLabel* NamedLabel(QWidget* parent, const QString& name) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   return label;
+}
+
+// What is still to pay, a figure to a line (one line is wider than the
+// window), or what stands in for the figures.
+QString StillToPayShown(const AdvisorPanel& panel) {
+  if (!panel.stillToPayStatus.empty()) return Text(panel.stillToPayStatus);
+  const report::StillToPayLines& lines = panel.stillToPay;
+  if (lines.nineTenths.empty()) return Text(lines.half);
+  return Text(lines.half) + QLatin1Char('\n') + Text(lines.nineTenths);
 }
 
 // The chooser's entry of an offered goal.
@@ -115,7 +124,7 @@ QWidget* CAdvisorDlg::BuildGoalBox() {
   auto* box = new QGroupBox(QStringLiteral("目标"), this);
   goals_ = new QComboBox(box);
   goals_->setObjectName(QStringLiteral("advisor_goal"));
-  for (const lab::Goal& goal : AdvisorGoals()) goals_->addItem(Text(GoalLabel(goal)));
+  for (const lab::Goal& goal : AdvisorGoals()) goals_->addItem(Text(report::GoalLabel(goal)));
   goals_->setCurrentIndex(GoalIndex(advisor_.Goal()));
   connect(goals_, &QComboBox::activated, this,
           [this](int index) { ChooseGoal(AdvisorGoals().at(static_cast<std::size_t>(index))); });
@@ -198,7 +207,7 @@ QLayout* CAdvisorDlg::BuildSlots(QWidget* parent) {
     box->setObjectName(QStringLiteral("advisor_slot_%1").arg(slot));
     box->setToolTip(QStringLiteral("第%1颗星").arg(slot + 1));
     box->addItem(number + QStringLiteral("—"));
-    for (const char* grade : kGradeNames) box->addItem(number + QString::fromUtf8(grade));
+    for (const StarGrade grade : report::kGrades) box->addItem(number + Text(report::GradeStarName(grade)));
     slots_[slot] = box;
     grid->addWidget(box, static_cast<int>(slot) / kSlotsPerRow, static_cast<int>(slot) % kSlotsPerRow);
   }
@@ -231,7 +240,7 @@ QWidget* CAdvisorDlg::BuildOddsBox() {
   grid->addWidget(situation_, 0, 0, 1, 4);
   for (std::size_t grade = 0; grade < odds_.size(); ++grade) {
     const int row = 1 + static_cast<int>(grade) / 2, column = 2 * (static_cast<int>(grade) % 2);
-    auto* name = new QLabel(QString::fromUtf8(kGradeNames[grade]), box);
+    auto* name = new QLabel(Text(report::GradeStarName(report::kGrades[grade])), box);
     name->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kGradeColours[grade]));
     odds_[grade] = NamedLabel(box, QStringLiteral("advisor_odds_%1").arg(grade));
     odds_[grade]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -290,7 +299,7 @@ QWidget* CAdvisorDlg::BuildBudgetRow(QWidget* parent) {
   budgetRow->addWidget(new QLabel(QStringLiteral("还能花："), rows));
   budgetRow->addWidget(budget_, 1);
   chartCaption_ = NamedLabel(rows, QStringLiteral("advisor_risk_caption"));
-  chartCaption_->setText(QString::fromUtf8(kRiskPictureCaption));
+  chartCaption_->setText(Text(report::kRiskPictureCaption));
   chart_ = new RiskChart(rows);
   auto* column = new QVBoxLayout(rows);
   column->setContentsMargins(0, kTableGap, 0, 0);
@@ -350,11 +359,11 @@ void CAdvisorDlg::Refresh() {
 void CAdvisorDlg::ShowRules() {
   const PlanSolver::Status solved = advisor_.Solver().Current();
   if (solved.phase != PlanSolver::Phase::Ready || solved.goal != advisor_.Goal() || !solved.plan) return;
-  auto* window = new CRulesWindow(*this, solved.plan, goals_->currentText());
+  auto* window = new CRulesWindow(*this, solved.plan, report::GoalLabel(advisor_.Goal()));
   window->show();
 }
 
-void CAdvisorDlg::ShowOdds(const OddsTexts& odds) {
+void CAdvisorDlg::ShowOdds(const report::OddsFields& odds) {
   situation_->setText(Text(odds.situation));
   for (std::size_t grade = 0; grade < odds_.size(); ++grade) {
     odds_[grade]->setText(odds.percent[grade].empty() ? QStringLiteral("—")
@@ -362,14 +371,14 @@ void CAdvisorDlg::ShowOdds(const OddsTexts& odds) {
   }
 }
 
-void CAdvisorDlg::ShowAdvice(const AdviceTexts& advice) {
-  advice_->setText(Text(advice.advice));
+void CAdvisorDlg::ShowAdvice(const report::AdviceFields& advice) {
+  advice_->setText(Text(advice.move));
   expected_->setText(Text(advice.expected));
   saving_->setText(Text(advice.saving));
   saving_->setVisible(!advice.saving.empty());
   for (std::size_t i = 0; i < moves_.size(); ++i) {
     const MoveRow& row = moves_[i];
-    const MoveText shown = i < advice.moves.size() ? advice.moves[i] : MoveText{};
+    const report::MoveFields shown = i < advice.moves.size() ? advice.moves[i] : report::MoveFields{};
     row.action->setText(Text(shown.action));
     row.money->setText(Text(shown.money));
     row.attempts->setText(Text(shown.attempts));
@@ -381,9 +390,8 @@ void CAdvisorDlg::ShowAdvice(const AdviceTexts& advice) {
 }
 
 void CAdvisorDlg::ShowRisk(const AdvisorPanel& panel) {
-  // Two figures on two lines: one line is wider than the window.
-  stillToPay_->setText(Text(panel.stillToPay).replace(QStringLiteral("，"), QStringLiteral("，\n")));
-  stillToPay_->setVisible(!panel.stillToPay.empty());
+  stillToPay_->setText(StillToPayShown(panel));
+  stillToPay_->setVisible(!stillToPay_->text().isEmpty());
   withinBudget_->setText(Text(panel.withinBudget));
   withinBudget_->setVisible(!panel.withinBudget.empty());
   chart_->SetPicture(panel.picture);

@@ -85,8 +85,8 @@ class CAdvisorDlg final : public QDialog {
   QWidget* BuildAdviceBox();
   QWidget* BuildMovesTable(QWidget* parent);
   QWidget* BuildBudgetRow(QWidget* parent);
-  void ShowOdds(const OddsTexts& odds);
-  void ShowAdvice(const AdviceTexts& advice);
+  void ShowOdds(const report::OddsFields& odds);
+  void ShowAdvice(const report::AdviceFields& advice);
   void ShowRisk(const AdvisorPanel& panel);
   // Called on the solving thread: has Refresh run once on this one.
   void PostRefresh();

@@ -66,7 +66,7 @@ constexpr int kMostAdvisedSteps = 5000;
 void FollowAdviceUntilAKeep(CKorvaneDlg& dialog, CAdvisorDlg& advisor) {
   for (int step = 0; step < kMostAdvisedSteps; ++step) {
     const AdvisorPanel panel = advisor.Logic().Panel(dialog.Handlers(), dialog.View());
-    if (panel.advice.advice == kGoalReachedText ||
+    if (panel.advice.move == report::kGoalReachedText ||
         (panel.advice.keep && panel.advice.keep->any())) {
       return;
     }
@@ -117,7 +117,7 @@ bool SaveAdvisorScreenshot(CKorvaneDlg& dialog, AdvisorLink& link, const QString
   // Every answer of the background work posts an event too.
   const auto working = [&] {
     const AdvisorPanel panel = advisor.Logic().Panel(dialog.Handlers(), dialog.View());
-    return IsWorkingOut(panel.stillToPay) || IsWorkingOut(panel.withinBudget);
+    return report::IsWorkingOut(panel.stillToPayStatus) || report::IsWorkingOut(panel.withinBudget);
   };
   while (working()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   // The last answer's refresh, then the layouts it asked for.

@@ -4,6 +4,9 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "report/advice_panel_text.h"
+#include "ui/qt/qt_text.h"
+
 namespace korvane {
 
 namespace {
@@ -105,7 +108,7 @@ void RiskChart::PaintCurve(QPainter& painter, const QRectF& plot) const {
   painter.setPen(QPen(kAxis, 1, Qt::DashLine));
   painter.drawLine(QPointF(end.x(), plot.top()), QPointF(end.x(), plot.bottom()));
   painter.setPen(kLabel);
-  const QString text = QString::fromUtf8(kNotWorkedOutFartherText);
+  const QString text = Text(report::kNotWorkedOutFartherText);
   const qreal width = painter.fontMetrics().horizontalAdvance(text);
   // Beside the mark, inside the frame: right of it where there is room.
   const qreal x = end.x() + kLabelGap + width <= plot.right() ? end.x() + kLabelGap
@@ -118,7 +121,7 @@ void RiskChart::PaintBudget(QPainter& painter, const QRectF& plot) const {
   const QPointF at = At(plot, *picture_->budget, 0);
   painter.setPen(QPen(kBudget, 1));
   painter.drawLine(QPointF(at.x(), plot.top()), at);
-  const QString text = QString::fromUtf8(kBudgetMarkText);
+  const QString text = Text(report::kBudgetMarkText);
   const qreal width = painter.fontMetrics().horizontalAdvance(text);
   const qreal x = std::max(0.0, std::min(at.x() - width / 2, rect().width() - width));
   painter.drawText(QPointF(x, kTopRoom - kLabelGap / 2.0), text);

@@ -4,22 +4,23 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "report/rules_report.h"
+#include "ui/qt/qt_text.h"
+
 namespace korvane {
 
 namespace {
 
 constexpr int kRulesWidth = 460;
 
-QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 }  // namespace
 
-CRulesWindow::CRulesWindow(QWidget& parent, std::shared_ptr<const lab::OptimalPlan> plan, const QString& goal)
+CRulesWindow::CRulesWindow(QWidget& parent, std::shared_ptr<const lab::OptimalPlan> plan, const std::string& goal)
     : QDialog(&parent) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(goal + QStringLiteral(" 的简单规则"));
+  setWindowTitle(Text(report::RulesWindowTitleZh(goal)));
   setMinimumWidth(kRulesWidth);
-  body_ = new QLabel(QStringLiteral("正在把最优打法整理成几条规则…"), this);
+  body_ = new QLabel(Text(report::kRulesWorkingZh), this);
   body_->setObjectName(QStringLiteral("rules_body"));
   body_->setWordWrap(true);
   body_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -29,7 +30,7 @@ CRulesWindow::CRulesWindow(QWidget& parent, std::shared_ptr<const lab::OptimalPl
     try {
       panel = RulesPanelFor(*plan);
     } catch (...) {
-      panel.title = "现在无法整理规则";
+      panel.title = report::kRulesFailedZh;
     }
     // Dropped by Qt when the window is gone by then.
     QMetaObject::invokeMethod(this, [this, panel] { Show(panel); }, Qt::QueuedConnection);

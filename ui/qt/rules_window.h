@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "lab/optimal.h"
@@ -19,9 +20,9 @@ class CRulesWindow final : public QDialog {
 
  public:
   // Fits the rules to `plan` (which must stay solved: it is shared) on a
-  // thread of its own and shows them once they are at hand, under `goal`'s
-  // label. Non-modal; deletes itself when closed.
-  CRulesWindow(QWidget& parent, std::shared_ptr<const lab::OptimalPlan> plan, const QString& goal);
+  // thread of its own and shows them once they are at hand, under the
+  // goal's label `goal`. Non-modal; deletes itself when closed.
+  CRulesWindow(QWidget& parent, std::shared_ptr<const lab::OptimalPlan> plan, const std::string& goal);
   // Waits for the fit: a window closed early still lets it finish first.
   ~CRulesWindow() override;
   CRulesWindow(const CRulesWindow&) = delete;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -19,6 +20,13 @@
 #include "tests/support/goals.h"
 #include "tests/support/held_weapon.h"
 #include "tests/ui/frontend/fake_view.h"
+
+namespace korvane::report {
+
+// Names the lines in failures instead of dumping their bytes.
+void PrintTo(const StillToPayLines& lines, std::ostream* os) { *os << lines.half << " | " << lines.nineTenths; }
+
+}  // namespace korvane::report
 
 namespace korvane {
 namespace {
@@ -63,7 +71,7 @@ class AdvisorTest : public ::testing::Test {
     if (panel.advice.keep) {
       for (const int box : panel.boxClicks) Click(box);
       ASSERT_TRUE(handlers.OnRevert());
-    } else if (panel.advice.advice != kGoalReachedText) {
+    } else if (panel.advice.move != report::kGoalReachedText) {
       ASSERT_TRUE(handlers.OnEnhance());
     }
   }
@@ -91,7 +99,7 @@ class AdvisorTest : public ::testing::Test {
   AdvisorPanel SettledPanel(const Advisor& advisor) {
     for (;;) {
       const AdvisorPanel panel = advisor.Panel(handlers, view);
-      if (!IsWorkingOut(panel.stillToPay) && !IsWorkingOut(panel.withinBudget)) return panel;
+      if (!report::IsWorkingOut(panel.stillToPayStatus) && !report::IsWorkingOut(panel.withinBudget)) return panel;
       std::this_thread::yield();
     }
   }
@@ -103,10 +111,14 @@ class AdvisorTest : public ::testing::Test {
                                   weapon.luck, lab::HeldGrades(weapon))
         .money;
   }
-  std::string StillToPayFromHere() const {
+  report::StillToPayLines StillToPayFromHere() const {
     const lab::PaidDistribution money = MoneyFromHere();
-    return "还要花：一半的可能不超过" + report::MoneyText(*money.Percentile(0.5)) + "，九成的可能不超过" +
-           report::MoneyText(*money.Percentile(0.9));
+    return {"还要花：一半的可能不超过" + report::MoneyText(*money.Percentile(0.5)) + "，",
+            "九成的可能不超过" + report::MoneyText(*money.Percentile(0.9))};
+  }
+  // Neither the lines nor anything in their place.
+  static bool NothingStillToPay(const AdvisorPanel& panel) {
+    return panel.stillToPay == report::StillToPayLines{} && panel.stillToPayStatus.empty();
   }
 
   testing::FakeView view;
@@ -142,21 +154,21 @@ TEST_F(AdvisorTest, SaysTheLabsBestMoveForEachWeapon) {
   for (const WeaponCase& c : cases) {
     SCOPED_TRACE(c.name);
     const lab::Advice advice = Plan().Advise(c.weapon);
-    const AdviceTexts texts = DescribeAdvice(advice, c.weapon);
-    EXPECT_EQ(texts.advice, c.advice);
+    const report::AdviceFields texts = report::DescribeAdvice(advice, c.weapon);
+    EXPECT_EQ(texts.move, c.advice);
     EXPECT_EQ(texts.keep, c.keep);
     ASSERT_EQ(texts.moves.size(), c.moves);
     EXPECT_EQ(!texts.saving.empty(), c.saves) << texts.saving;
     if (c.saves) {
-      EXPECT_EQ(texts.saving, "比继续强化少花约" + ExpectedMoneyText(advice.goOn->money - advice.expected.money));
+      EXPECT_EQ(texts.saving, "比继续强化少花约" + report::MoneyText(advice.goOn->money - advice.expected.money));
     }
     if (advice.done) continue;
-    EXPECT_EQ(texts.expected, "预计还要花 " + ExpectedMoneyText(advice.expected.money) + "，强化约" +
-                                  AttemptsText(advice.expected.attempts));
+    EXPECT_EQ(texts.expected, "预计还要花 " + report::MoneyText(advice.expected.money) + "，强化约" +
+                                  report::AttemptsText(advice.expected.attempts));
     // The best move's row carries the expected figures; the other costs more.
-    for (const MoveText& move : texts.moves) {
+    for (const report::MoveFields& move : texts.moves) {
       if (move.best) {
-        EXPECT_EQ(move.money, ExpectedMoneyText(advice.expected.money));
+        EXPECT_EQ(move.money, report::MoneyText(advice.expected.money));
       }
     }
   }
@@ -191,8 +203,8 @@ TEST_F(AdvisorTest, BeforeARollAsksForOneAndTellsTheGoalsCost) {
   const AdvisorPanel panel = advisor.Panel(handlers, view);
   EXPECT_EQ(panel.odds.situation, "请先ROLL武器");
   EXPECT_EQ(panel.odds.percent[0], "");
-  EXPECT_EQ(panel.advice.advice, "请先ROLL武器");
-  EXPECT_EQ(panel.goalCost, GoalCostText(Plan().FromRoll()));
+  EXPECT_EQ(panel.advice.move, "请先ROLL武器");
+  EXPECT_EQ(panel.goalCost, report::GoalCostText(Plan().FromRoll()));
   EXPECT_TRUE(panel.advice.moves.empty());
   EXPECT_TRUE(panel.boxClicks.empty());
 }
@@ -205,8 +217,8 @@ TEST_F(AdvisorTest, FollowsTheDialogsWeaponAfterEveryCommand) {
     const WeaponState& weapon = handlers.Weapon();
     SCOPED_TRACE(command);
     const AdvisorPanel panel = advisor.Panel(handlers, view);
-    EXPECT_EQ(panel.odds.situation, NextStarOdds(weapon).situation);
-    EXPECT_EQ(panel.advice.advice, DescribeAdvice(Plan().Advise(weapon), weapon).advice);
+    EXPECT_EQ(panel.odds.situation, report::NextStarOdds(weapon).situation);
+    EXPECT_EQ(panel.advice.move, report::DescribeAdvice(Plan().Advise(weapon), weapon).move);
     FollowAdvice(panel);
   }
   EXPECT_TRUE(view.messages.empty());
@@ -219,10 +231,10 @@ TEST_F(AdvisorTest, TheTickButtonSaysWhatAPressWillDo) {
       advisor, [](const AdvisorPanel& p) { return p.advice.keep && p.advice.keep->any(); }));
   for (const int box : TickedBoxes()) Click(box);  // the player clears the boxes
   AdvisorPanel panel = advisor.Panel(handlers, view);
-  EXPECT_EQ(panel.tickText, kTickAdvisedText);
+  EXPECT_EQ(panel.tickText, report::kTickAdvisedText);
   for (const int box : panel.boxClicks) Click(box);
   panel = advisor.Panel(handlers, view);
-  EXPECT_EQ(panel.tickText, kTickedText);
+  EXPECT_EQ(panel.tickText, report::kTickedText);
   EXPECT_TRUE(panel.boxClicks.empty());
 }
 
@@ -234,10 +246,10 @@ TEST_F(AdvisorTest, WhenNothingIsKeptTheTickButtonClearsTheBoxes) {
   }));
   if (TickedBoxes().empty()) Click(0);
   AdvisorPanel panel = advisor.Panel(handlers, view);
-  EXPECT_EQ(panel.tickText, kUntickAllText);
+  EXPECT_EQ(panel.tickText, report::kUntickAllText);
   for (const int box : panel.boxClicks) Click(box);
   EXPECT_TRUE(TickedBoxes().empty());
-  EXPECT_EQ(advisor.Panel(handlers, view).tickText, kNothingToTickText);
+  EXPECT_EQ(advisor.Panel(handlers, view).tickText, report::kNothingToTickText);
 }
 
 struct ClickCase {
@@ -289,7 +301,7 @@ TEST_F(AdvisorTest, ShowsTheProgressWhileSolvingAndNothingOnceClosedUntilReopene
   panel = advisor.Panel(handlers, view);
   EXPECT_EQ(panel.percent, 45);
   EXPECT_EQ(panel.status, "正在计算最优打法…第3轮");
-  EXPECT_EQ(panel.advice.advice, "请先ROLL武器");
+  EXPECT_EQ(panel.advice.move, "请先ROLL武器");
   advisor.Close();
   panel = advisor.Panel(handlers, view);
   EXPECT_FALSE(panel.solving);
@@ -324,16 +336,16 @@ TEST_F(AdvisorTest, WithoutAThreadItSaysItCannotSolveNowAndTheGameGoesOn) {
   advisor.Open();
   ASSERT_TRUE(handlers.OnRoll());
   const AdvisorPanel panel = advisor.Panel(handlers, view);
-  EXPECT_EQ(panel.status, kCannotSolveNowText);
+  EXPECT_EQ(panel.status, report::kCannotSolveNowText);
   EXPECT_FALSE(panel.solving);
-  EXPECT_EQ(panel.odds.situation, NextStarOdds(handlers.Weapon()).situation);
+  EXPECT_EQ(panel.odds.situation, report::NextStarOdds(handlers.Weapon()).situation);
   EXPECT_TRUE(handlers.OnEnhance());
 
   // Choosing the goal again, once threads are to be had, solves it.
   threadsLeft = true;
   advisor.ChooseGoal(kSilver2);
   advisor.Solver().WaitWhileSolving();
-  EXPECT_FALSE(advisor.Panel(handlers, view).advice.advice.empty());
+  EXPECT_FALSE(advisor.Panel(handlers, view).advice.move.empty());
   EXPECT_EQ(advisor.Panel(handlers, view).status, "");
 }
 
@@ -355,11 +367,11 @@ TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
       {"digit_groups", " 20,000,000 ", 20'000'000},
       {"window_form", "1956万9365两", 19'569'365},
       {"least", "1", 1},
-      {"two_units", "20MM", std::nullopt, kBadBudgetText},
-      {"words", "很多", std::nullopt, kBadBudgetText},
+      {"two_units", "20MM", std::nullopt, report::kBadBudgetText},
+      {"words", "很多", std::nullopt, report::kBadBudgetText},
       // The same budgets as the command line refuses, for the same reasons.
-      {"nothing", "0", std::nullopt, kBudgetTooSmallText},
-      {"past_64_bits", "1e30", std::nullopt, kBudgetTooLargeText},
+      {"nothing", "0", std::nullopt, report::kBudgetTooSmallText},
+      {"past_64_bits", "1e30", std::nullopt, report::kBudgetTooLargeText},
   };
   Advisor advisor({}, CopyOfPlan());
   OpenAndSolve(advisor);
@@ -367,7 +379,7 @@ TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   ASSERT_TRUE(handlers.OnEnhance());
   ASSERT_TRUE(handlers.OnEnhance());
   ASSERT_FALSE(Plan().Advise(handlers.Weapon()).done);
-  const std::string stillToPay = StillToPayFromHere();
+  const report::StillToPayLines stillToPay = StillToPayFromHere();
   for (const BudgetCase& c : cases) {
     SCOPED_TRACE(c.name);
     advisor.SetBudgetText(c.text);
@@ -380,7 +392,7 @@ TEST_F(AdvisorTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
       EXPECT_EQ(panel.withinBudget, "");
     } else {
       const double chance = *MoneyFromHere().KnownWithin(static_cast<double>(*c.budget));
-      EXPECT_EQ(panel.withinBudget, "在这个预算内达成目标的概率：" + ChanceText(chance));
+      EXPECT_EQ(panel.withinBudget, "在这个预算内达成目标的概率：" + report::ChanceText(chance));
     }
   }
   // The first carry went as far as nine tenths of the chance; budgets past
@@ -404,7 +416,7 @@ TEST_F(AdvisorTest, ThePictureIsReadOffTheSameDistributionAsTheLines) {
   const lab::PaidDistribution full = MoneyFromHere();
   ASSERT_GE(panel.picture->curve.size(), 2u);
   for (const auto& [money, chance] : panel.picture->curve) EXPECT_DOUBLE_EQ(chance, full.Within(money));
-  EXPECT_GE(panel.picture->curve.back().second, kNineTenthsChance) << "as far as the lines read";
+  EXPECT_GE(panel.picture->curve.back().second, report::kNineTenthsChance) << "as far as the lines read";
   EXPECT_EQ(panel.picture->budget, 20'000'000.0);
   EXPECT_EQ(panel.stillToPay, StillToPayFromHere());
 }
@@ -416,8 +428,8 @@ TEST_F(AdvisorTest, ABudgetThatDoesNotReadSaysSoAndAsksNothing) {
   advisor.SetBudgetText("2000万两两");
   advisor.Follow(handlers);
   const AdvisorPanel panel = advisor.Panel(handlers, view);
-  EXPECT_EQ(panel.withinBudget, kBadBudgetText);
-  EXPECT_EQ(panel.stillToPay, "");
+  EXPECT_EQ(panel.withinBudget, report::kBadBudgetText);
+  EXPECT_TRUE(NothingStillToPay(panel));
   EXPECT_EQ(advisor.Risk().WorkStarted(), 0);
 }
 
@@ -437,8 +449,8 @@ TEST_F(AdvisorTest, AnAnswerForAnOlderWeaponIsNeverShown) {
               lab::MixIndex(lab::HeldGrades(handlers.Weapon())) != lab::MixIndex(lab::HeldGrades(older)));
   ASSERT_FALSE(Plan().Advise(handlers.Weapon()).done);
   const AdvisorPanel stale = advisor.Panel(handlers, view);
-  EXPECT_TRUE(IsWorkingOut(stale.stillToPay)) << stale.stillToPay;
-  EXPECT_TRUE(IsWorkingOut(stale.withinBudget)) << stale.withinBudget;
+  EXPECT_TRUE(report::IsWorkingOut(stale.stillToPayStatus)) << stale.stillToPayStatus;
+  EXPECT_TRUE(report::IsWorkingOut(stale.withinBudget)) << stale.withinBudget;
   // Two moves in quick succession: only the last weapon's answer is shown.
   advisor.Follow(handlers);
   ASSERT_TRUE(handlers.OnEnhance());
@@ -453,12 +465,12 @@ TEST_F(AdvisorTest, NoRiskLinesWithoutAWeaponOrOnceTheGoalHolds) {
   advisor.SetBudgetText("2000万");
   advisor.Follow(handlers);
   AdvisorPanel panel = advisor.Panel(handlers, view);
-  EXPECT_EQ(panel.stillToPay, "") << "before the roll";
+  EXPECT_TRUE(NothingStillToPay(panel)) << "before the roll";
   EXPECT_EQ(panel.withinBudget, "");
-  ASSERT_TRUE(PlayUntil(advisor, [](const AdvisorPanel& p) { return p.advice.advice == kGoalReachedText; }));
+  ASSERT_TRUE(PlayUntil(advisor, [](const AdvisorPanel& p) { return p.advice.move == report::kGoalReachedText; }));
   advisor.Follow(handlers);
   panel = advisor.Panel(handlers, view);
-  EXPECT_EQ(panel.stillToPay, "") << "the goal holds";
+  EXPECT_TRUE(NothingStillToPay(panel)) << "the goal holds";
   EXPECT_EQ(panel.withinBudget, "");
   EXPECT_EQ(advisor.Risk().WorkStarted(), 0);
 }
@@ -530,20 +542,21 @@ TEST_F(AdvisorTest, ADescribedWeaponIsAdvisedAsThePlayedOneWithTheSameLuckAndGra
     }
     EXPECT_EQ(b.advice.keep.has_value(), a.advice.keep.has_value());
     if (!a.advice.keep) {
-      EXPECT_EQ(b.advice.advice, a.advice.advice);
+      EXPECT_EQ(b.advice.move, a.advice.move);
     }
     std::vector<StarGrade> grades;
     for (const auto& grade : GradesOf(weapon)) grades.push_back(*grade);
     const WeaponState own = lab::DescribedWeapon(weapon.luck, grades);
     EXPECT_EQ(KeptGrades(own, b.advice.keep), KeptGrades(weapon, a.advice.keep));
     EXPECT_EQ(b.stillToPay, a.stillToPay);
+    EXPECT_EQ(b.stillToPayStatus, a.stillToPayStatus);
     EXPECT_EQ(b.withinBudget, a.withinBudget);
     ASSERT_EQ(b.picture.has_value(), a.picture.has_value());
     if (a.picture) {
       EXPECT_EQ(b.picture->curve, a.picture->curve);
     }
     EXPECT_TRUE(b.boxClicks.empty()) << "the dialog's boxes are the game's weapon's";
-    if (a.advice.advice == kGoalReachedText) break;
+    if (a.advice.move == report::kGoalReachedText) break;
     FollowAdvice(a);
   }
 }
@@ -558,7 +571,7 @@ struct DescriptionCase {
 // Bad input says what is wrong and changes nothing: the advisor goes on
 // advising what it advised before.
 TEST_F(AdvisorTest, ADescriptionThatIsWrongSaysSoAndChangesNothing) {
-  const std::string badLuck = BadLuckText();
+  const std::string badLuck = report::BadLuckText();
   const std::vector<DescriptionCase> cases{
       {"taken", "300", {G::Gold, G::Iron, G::Silver}, ""},
       {"spaces_around", " 0 ", {}, ""},
@@ -568,7 +581,7 @@ TEST_F(AdvisorTest, ADescriptionThatIsWrongSaysSoAndChangesNothing) {
       {"not_a_number", "很多", {}, badLuck},
       {"decimal", "3.5", {}, badLuck},
       {"empty", "", {}, badLuck},
-      {"star_after_a_gap", "300", {G::Gold, std::nullopt, G::Silver}, kStarGapText},
+      {"star_after_a_gap", "300", {G::Gold, std::nullopt, G::Silver}, report::kStarGapText},
   };
   Advisor advisor({}, CopyOfPlan());
   OpenAndSolve(advisor);
@@ -587,9 +600,9 @@ TEST_F(AdvisorTest, ADescriptionThatIsWrongSaysSoAndChangesNothing) {
   // Back to the game's weapon.
   ASSERT_EQ(advisor.DescribeWeapon("1500", {G::Gold, G::Gold}), std::nullopt);
   EXPECT_EQ(advisor.Panel(handlers, view).odds.situation,
-            NextStarOdds(Holding(1500, {G::Gold, G::Gold})).situation);
+            report::NextStarOdds(Holding(1500, {G::Gold, G::Gold})).situation);
   advisor.FollowGame();
-  EXPECT_EQ(advisor.Panel(handlers, view).odds.situation, NextStarOdds(handlers.Weapon()).situation);
+  EXPECT_EQ(advisor.Panel(handlers, view).odds.situation, report::NextStarOdds(handlers.Weapon()).situation);
 }
 
 // Gold:7 is out of reach from a fresh weapon (about 10^12 两 expected): its
@@ -618,16 +631,16 @@ TEST_F(AdvisorTest, OutOfReachTheBudgetsLineStillAnswers) {
   const WeaponState& weapon = handlers.Weapon();
   const lab::PaidDistribution oracle = lab::MoneyDistributionFrom(
       gold7, plan.BestPolicy(), until, weapon.luck, lab::HeldGrades(weapon));
-  EXPECT_EQ(panel.withinBudget, OutOfReachBudgetText(oracle, kBudget));
+  EXPECT_EQ(panel.withinBudget, report::OutOfReachBudgetText(oracle, kBudget));
   EXPECT_TRUE(panel.withinBudget.starts_with("在这个预算内达成目标的概率：")) << panel.withinBudget;
-  EXPECT_EQ(panel.stillToPay, "");
+  EXPECT_TRUE(NothingStillToPay(panel));
   EXPECT_FALSE(panel.advice.warning.empty());
   ASSERT_TRUE(panel.picture.has_value()) << "drawn as far as the budget's carry";
   EXPECT_EQ(panel.picture->budget, static_cast<double>(kBudget));
   EXPECT_DOUBLE_EQ(panel.picture->curve.back().second, oracle.Within(panel.picture->curve.back().first));
 
   advisor.SetBudgetText("500万两两");
-  EXPECT_EQ(advisor.Panel(handlers, view).withinBudget, kBadBudgetText);
+  EXPECT_EQ(advisor.Panel(handlers, view).withinBudget, report::kBadBudgetText);
 }
 
 // Worked out a whole percent at a time: the window is told each time, the
@@ -690,7 +703,7 @@ TEST(StillToPayTest, CarriesAsFarAsTheLinesNeedAndFartherForAFartherBudget) {
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(full.Complete());
   EXPECT_FALSE(first->Complete()) << "the far tail is left";
-  for (const double q : {kHalfChance, kNineTenthsChance})
+  for (const double q : {report::kHalfChance, report::kNineTenthsChance})
     EXPECT_EQ(first->Percentile(q), full.Percentile(q));
   const auto reach = static_cast<std::int64_t>(first->KnownUpTo());
   EXPECT_EQ(answer(reach), first) << "a budget it reaches: the same carry";

@@ -116,7 +116,7 @@ class AdvisorDlgTest : public ::testing::Test {
   void ExpectShowingThePanel() {
     const AdvisorPanel panel = Expected();
     EXPECT_EQ(Shown("advisor_situation").toStdString(), panel.odds.situation);
-    EXPECT_EQ(Shown("advisor_advice").toStdString(), panel.advice.advice);
+    EXPECT_EQ(Shown("advisor_advice").toStdString(), panel.advice.move);
     EXPECT_EQ(Shown("advisor_expected").toStdString(), panel.advice.expected);
     EXPECT_EQ(Part<QPushButton>("advisor_tick")->isEnabled(), !panel.boxClicks.empty());
     EXPECT_EQ(Part<QPushButton>("advisor_tick")->text().toStdString(), panel.tickText);
@@ -232,8 +232,8 @@ TEST_F(AdvisorDlgTest, TickButtonTicksTheAdvisedBoxesAndTheFifthTickRuleStillHol
   Click(kRollId);
   for (int i = 0; i < 5; ++i) Click(kEnhanceId);
   const AdvisorPanel panel = Expected();
-  ASSERT_TRUE(panel.advice.keep.has_value()) << panel.advice.advice;
-  ASSERT_EQ(panel.advice.keep->count(), 1u) << panel.advice.advice;
+  ASSERT_TRUE(panel.advice.keep.has_value()) << panel.advice.move;
+  ASSERT_EQ(panel.advice.keep->count(), 1u) << panel.advice.move;
   int kept = 0;
   while (!panel.advice.keep->test(static_cast<std::size_t>(kept))) ++kept;
 
@@ -247,7 +247,7 @@ TEST_F(AdvisorDlgTest, TickButtonTicksTheAdvisedBoxesAndTheFifthTickRuleStillHol
   EXPECT_EQ(TickedBoxes(), std::vector<int>{kept});
   EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(Part<QPushButton>("advisor_tick")->isEnabled()) << "nothing left to tick";
-  EXPECT_EQ(Part<QPushButton>("advisor_tick")->text(), QString::fromUtf8(kTickedText));
+  EXPECT_EQ(Part<QPushButton>("advisor_tick")->text(), QString::fromUtf8(report::kTickedText));
   EXPECT_TRUE(dialog->findChild<QPushButton*>(ControlName(kRevertId))->isEnabled());
 
   // Four more by hand make five: the dialog refuses and clears every tick.
@@ -354,12 +354,15 @@ TEST_F(AdvisorDlgTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   QTest::keyClicks(budget, QStringLiteral("2000"));
   budget->insert(QStringLiteral("万"));  // as an input method types it
   const auto settled = [this] {
-    return !IsWorkingOut(Shown("advisor_still_to_pay").toStdString()) &&
-           !IsWorkingOut(Shown("advisor_within_budget").toStdString());
+    return !report::IsWorkingOut(Shown("advisor_still_to_pay").toStdString()) &&
+           !report::IsWorkingOut(Shown("advisor_within_budget").toStdString());
   };
   ASSERT_TRUE(QTest::qWaitFor(settled, kSolveTimeoutMs));
   const AdvisorPanel panel = Expected();
-  EXPECT_EQ(Shown("advisor_still_to_pay").remove(QLatin1Char('\n')).toStdString(), panel.stillToPay);
+  // A figure to a line, as the panel gives them.
+  EXPECT_EQ(Shown("advisor_still_to_pay").split(QLatin1Char('\n')),
+            QStringList({QString::fromStdString(panel.stillToPay.half),
+                         QString::fromStdString(panel.stillToPay.nineTenths)}));
   EXPECT_TRUE(Shown("advisor_still_to_pay").startsWith(QStringLiteral("还要花：一半的可能不超过")));
   EXPECT_EQ(Shown("advisor_within_budget").toStdString(), panel.withinBudget);
   EXPECT_TRUE(Shown("advisor_within_budget").startsWith(QStringLiteral("在这个预算内达成目标的概率：")));
@@ -379,7 +382,7 @@ TEST_F(AdvisorDlgTest, ShowsWhatIsStillToPayAndTheChanceWithinTheTypedBudget) {
   EXPECT_GT(curvePixels, chart->width() / 4) << "the curve is painted across";
 
   budget->insert(QStringLiteral("万"));
-  EXPECT_EQ(Shown("advisor_within_budget"), QString::fromUtf8(kBadBudgetText));
+  EXPECT_EQ(Shown("advisor_within_budget"), QString::fromUtf8(report::kBadBudgetText));
   budget->clear();
   EXPECT_FALSE(Part("advisor_within_budget")->isVisible());
   EXPECT_TRUE(Part("advisor_still_to_pay")->isVisible());
@@ -400,7 +403,7 @@ TEST_F(AdvisorDlgTest, AdvisesAWeaponThePlayerDescribesAndFollowsTheGameAgain) {
   Part<QLineEdit>("advisor_luck")->setText(QStringLiteral("5000"));
   Part<QPushButton>("advisor_describe")->click();
   EXPECT_TRUE(Part("advisor_description_error")->isVisible());
-  EXPECT_EQ(Shown("advisor_description_error").toStdString(), BadLuckText());
+  EXPECT_EQ(Shown("advisor_description_error").toStdString(), report::BadLuckText());
   EXPECT_TRUE(Advisor().Logic().FollowsGame()) << "nothing changed";
   EXPECT_EQ(Shown("advisor_situation"), gameSituation);
 
@@ -448,7 +451,7 @@ TEST_F(AdvisorDlgTest, WithoutAThreadTheAdvisorSaysItCannotSolveNowAndTheGameGoe
         return std::thread(std::move(body));
       });
   OpenWith(kSilver1);
-  EXPECT_EQ(Shown("advisor_status"), QString::fromUtf8(kCannotSolveNowText));
+  EXPECT_EQ(Shown("advisor_status"), QString::fromUtf8(report::kCannotSolveNowText));
   EXPECT_TRUE(Part("advisor_status")->isVisible());
   Click(kRollId);
   Click(kEnhanceId);
@@ -472,7 +475,7 @@ TEST_F(AdvisorDlgTest, AnAllocationThatFailsInTheSolverSaysItCannotSolveNow) {
       });
   OpenWith(kSilver1);
   ASSERT_TRUE(QTest::qWaitFor(
-      [this] { return Shown("advisor_status") == QString::fromUtf8(kCannotSolveNowText); },
+      [this] { return Shown("advisor_status") == QString::fromUtf8(report::kCannotSolveNowText); },
       kSolveTimeoutMs));
   EXPECT_FALSE(Part<QProgressBar>("advisor_progress")->isVisible());
   Click(kRollId);

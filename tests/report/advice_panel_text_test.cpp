@@ -1,4 +1,4 @@
-#include "ui/frontend/advisor_texts.h"
+#include "report/advice_panel_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "tests/support/held_weapon.h"
 
-namespace korvane {
+namespace korvane::report {
 namespace {
 
 using lab::Goal;
@@ -18,26 +18,14 @@ using G = StarGrade;
 using fixtures::Holding;
 using fixtures::Slots;
 
-TEST(AdvisorGoalsTest, OffersGoldThenSilverOneToEightWithReadableLabels) {
-  std::vector<std::string> labels;
-  for (const Goal& goal : AdvisorGoals()) labels.push_back(GoalLabel(goal));
-  ASSERT_EQ(labels.size(), 16u);
-  EXPECT_EQ(labels.front(), "金星 ×1");
-  EXPECT_EQ(labels[2], "金星 ×3");
-  EXPECT_EQ(labels[7], "金星 ×8");
-  EXPECT_EQ(labels[8], "银星及以上 ×1");
-  EXPECT_EQ(labels[11], "银星及以上 ×4");
-  EXPECT_EQ(labels.back(), "银星及以上 ×8");
-}
-
-TEST(AdvisorGoalsTest, RefusesGoalsItDoesNotOffer) {
+// A goal the chooser cannot offer has no label.
+TEST(GoalLabelTest, RefusesGoalsOutsideGoldAndSilverOneToEight) {
   const std::vector<Goal> refused{{Goal::Kind::GoldStars, 9},
                                   {Goal::Kind::SilverStars, 0},
                                   {Goal::Kind::GoldStars, -1},
                                   {Goal::Kind::BonusSum, 100}};
   for (const Goal& goal : refused) {
     SCOPED_TRACE(goal.target);
-    EXPECT_FALSE(IsAdvisorGoal(goal));
     EXPECT_THROW(GoalLabel(goal), std::invalid_argument);
   }
 }
@@ -79,7 +67,7 @@ void PrintTo(const FigureCase& c, std::ostream* os) { *os << c.name; }
 class MoneyFigureTest : public testing::TestWithParam<FigureCase> {};
 
 TEST_P(MoneyFigureTest, RoundsToWholeLiangInTheReportsStyle) {
-  EXPECT_EQ(ExpectedMoneyText(GetParam().value), GetParam().text);
+  EXPECT_EQ(MoneyText(GetParam().value), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,28 +184,33 @@ struct StillToPayCase {
   const char* name;
   std::vector<double> byTick;
   double unresolved;
-  const char* text;
+  const char* half;
+  const char* nineTenths;
 };
 
 // A share the carried money does not reach needs more than where it was
 // worked out: said so, not left as a blank.
-TEST(StillToPayTextTest, HalfAndNineTenthsOrMoreThanWhereItWasWorkedOut) {
+TEST(StillToPayLinesTest, HalfAndNineTenthsOrMoreThanWhereItWasWorkedOut) {
   const std::vector<StillToPayCase> cases{
-      {"worked_out", {0.25, 0.5, 0.25}, 0, "还要花：一半的可能不超过1万两，九成的可能不超过2万两"},
+      {"worked_out", {0.25, 0.5, 0.25}, 0, "还要花：一半的可能不超过1万两，", "九成的可能不超过2万两"},
       {"nine_tenths_beyond",
        {0.25, 0.5},
        0.25,
-       "还要花：一半的可能不超过1万两，要有九成把握得备下多于1万两（没算到那么远）"},
+       "还要花：一半的可能不超过1万两，",
+       "要有九成把握得备下多于1万两（没算到那么远）"},
       {"half_beyond_so_nine_tenths_too",
        {0.25, 0.125},
        0.625,
-       "还要花：要有一半把握得备下多于1万两（没算到那么远）"},
+       "还要花：要有一半把握得备下多于1万两（没算到那么远）",
+       ""},
   };
   for (const StillToPayCase& c : cases) {
     SCOPED_TRACE(c.name);
     const lab::PaidDistribution money(10'000, c.byTick, static_cast<std::int64_t>(c.byTick.size()),
                                       c.unresolved);
-    EXPECT_EQ(StillToPayText(money), c.text);
+    const StillToPayLines lines = StillToPayLinesOf(money);
+    EXPECT_EQ(lines.half, c.half);
+    EXPECT_EQ(lines.nineTenths, c.nineTenths);
   }
 }
 
@@ -244,7 +237,7 @@ class NextStarOddsTest : public testing::TestWithParam<OddsCase> {};
 TEST_P(NextStarOddsTest, GivesTheExactOddsAtTheWeaponsLuckAndGoldCount) {
   const OddsCase& c = GetParam();
   std::vector<G> grades(static_cast<std::size_t>(c.gold), G::Gold);
-  const OddsTexts odds = NextStarOdds(Holding(c.luck, grades));
+  const OddsFields odds = NextStarOdds(Holding(c.luck, grades));
   EXPECT_EQ(odds.situation,
             "幸运 " + std::to_string(c.luck) + "，已有 " + std::to_string(c.gold) + " 颗金星");
   for (int grade = 0; grade < 4; ++grade) EXPECT_EQ(odds.percent[grade], c.percent[grade]);
@@ -260,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(NextStarOddsTest, NoneAtEightStars) {
-  const OddsTexts odds = NextStarOdds(Holding(300, std::vector<G>(8, G::Gold)));
+  const OddsFields odds = NextStarOdds(Holding(300, std::vector<G>(8, G::Gold)));
   EXPECT_EQ(odds.situation, "已满八星：回退后才有下一颗星");
   for (const std::string& percent : odds.percent) EXPECT_EQ(percent, "");
 }
@@ -278,8 +271,8 @@ lab::Advice RevertAdvice(const lab::GradeMix& keep) {
 
 TEST(DescribeAdviceTest, ARevertNamesTheKeptStarsAndTicksTheirBoxes) {
   const WeaponState weapon = Holding(40, {G::Silver, G::Iron, G::Silver, G::Copper});
-  const AdviceTexts texts = DescribeAdvice(RevertAdvice({0, 2, 0}), weapon);
-  EXPECT_EQ(texts.advice, "回退并保留第1、3颗星");
+  const AdviceFields texts = DescribeAdvice(RevertAdvice({0, 2, 0}), weapon);
+  EXPECT_EQ(texts.move, "回退并保留第1、3颗星");
   EXPECT_EQ(texts.expected, "预计还要花 1300万6439两，强化约994.7次");
   ASSERT_EQ(texts.moves.size(), 2u);
   EXPECT_EQ(texts.moves[0].action, "继续强化");
@@ -297,8 +290,8 @@ TEST(DescribeAdviceTest, ARevertNamesTheKeptStarsAndTicksTheirBoxes) {
 TEST(DescribeAdviceTest, KeepsTheLabsChoiceOfStarsWithinAGrade) {
   // Two of three Silver stars: the ones with the larger bonuses.
   const WeaponState weapon = Holding(0, {G::Silver, G::Silver, G::Iron, G::Silver}, {5, 20, 30, 9});
-  const AdviceTexts texts = DescribeAdvice(RevertAdvice({0, 2, 0}), weapon);
-  EXPECT_EQ(texts.advice, "回退并保留第2、4颗星");
+  const AdviceFields texts = DescribeAdvice(RevertAdvice({0, 2, 0}), weapon);
+  EXPECT_EQ(texts.move, "回退并保留第2、4颗星");
   EXPECT_EQ(texts.keep, Slots({1, 3}));
 }
 
@@ -306,8 +299,8 @@ TEST(DescribeAdviceTest, GoingOnTicksNothing) {
   lab::Advice advice = RevertAdvice({});
   advice.best = {};
   advice.expected = *advice.goOn;
-  const AdviceTexts texts = DescribeAdvice(advice, Holding(0, {G::Iron}));
-  EXPECT_EQ(texts.advice, "继续强化");
+  const AdviceFields texts = DescribeAdvice(advice, Holding(0, {G::Iron}));
+  EXPECT_EQ(texts.move, "继续强化");
   ASSERT_EQ(texts.moves.size(), 2u);
   EXPECT_TRUE(texts.moves[0].best);
   EXPECT_EQ(texts.moves[1].action, "回退，不保留任何星");
@@ -318,8 +311,8 @@ TEST(DescribeAdviceTest, GoingOnTicksNothing) {
 TEST(DescribeAdviceTest, AtEightStarsOnlyARevertIsOffered) {
   lab::Advice advice = RevertAdvice({});
   advice.goOn.reset();
-  const AdviceTexts texts = DescribeAdvice(advice, Holding(0, std::vector<G>(8, G::Iron)));
-  EXPECT_EQ(texts.advice, "回退，不保留任何星");
+  const AdviceFields texts = DescribeAdvice(advice, Holding(0, std::vector<G>(8, G::Iron)));
+  EXPECT_EQ(texts.move, "回退，不保留任何星");
   ASSERT_EQ(texts.moves.size(), 1u);
   EXPECT_EQ(texts.moves[0].action, "回退，不保留任何星");
   EXPECT_EQ(texts.keep, KeptSet{});
@@ -328,7 +321,7 @@ TEST(DescribeAdviceTest, AtEightStarsOnlyARevertIsOffered) {
 TEST(DescribeAdviceTest, WithoutAStarNoRevertIsListed) {
   lab::Advice advice = RevertAdvice({});
   advice.best = {};
-  const AdviceTexts texts = DescribeAdvice(advice, Holding(0, {}));
+  const AdviceFields texts = DescribeAdvice(advice, Holding(0, {}));
   ASSERT_EQ(texts.moves.size(), 1u);
   EXPECT_EQ(texts.moves[0].action, "继续强化");
 }
@@ -336,8 +329,8 @@ TEST(DescribeAdviceTest, WithoutAStarNoRevertIsListed) {
 TEST(DescribeAdviceTest, AReachedGoalAsksForNothing) {
   lab::Advice advice;
   advice.done = true;
-  const AdviceTexts texts = DescribeAdvice(advice, Holding(0, {G::Gold}));
-  EXPECT_EQ(texts.advice, "目标已达成");
+  const AdviceFields texts = DescribeAdvice(advice, Holding(0, {G::Gold}));
+  EXPECT_EQ(texts.move, "目标已达成");
   EXPECT_TRUE(texts.moves.empty());
   EXPECT_EQ(texts.keep, std::nullopt);
   EXPECT_EQ(texts.warning, "");
@@ -348,14 +341,14 @@ TEST(DescribeAdviceTest, AnAstronomicalGoalShowsItsFigureAndAWarning) {
   advice.best = {};
   advice.expected = {1.64702e16, 2.44854e11, 6.1e10};
   advice.goOn = advice.expected;
-  const AdviceTexts texts = DescribeAdvice(advice, Holding(0, {G::Iron}));
+  const AdviceFields texts = DescribeAdvice(advice, Holding(0, {G::Iron}));
   EXPECT_EQ(texts.expected, "预计还要花 164,702,000亿两，强化约244,854,000,000.0次");
   EXPECT_EQ(texts.warning, OutOfReachWarning(advice.expected));
   EXPECT_NE(texts.warning, "");
 }
 
 TEST(DescribeFromRollTest, AsksForARollAndStillWarns) {
-  EXPECT_EQ(DescribeFromRoll({993107, 180.9, 179.9}).advice, "请先ROLL武器");
+  EXPECT_EQ(DescribeFromRoll({993107, 180.9, 179.9}).move, "请先ROLL武器");
   EXPECT_EQ(DescribeFromRoll({993107, 180.9, 179.9}).warning, "");
   EXPECT_EQ(DescribeFromRoll({1.6e16, 2.4e11, 6e10}).warning,
             OutOfReachWarning({1.6e16, 2.4e11, 6e10}));
@@ -365,4 +358,4 @@ TEST(DescribeFromRollTest, AsksForARollAndStillWarns) {
 }
 
 }  // namespace
-}  // namespace korvane
+}  // namespace korvane::report
