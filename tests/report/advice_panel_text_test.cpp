@@ -269,6 +269,75 @@ lab::Advice RevertAdvice(const lab::GradeMix& keep) {
   return advice;
 }
 
+// Which fields each advisor state fills: the window shows every field it is
+// given and hides an empty one, so a state must fill the ones it has words
+// for and leave the others empty; every listed move has all its figures.
+struct FilledCase {
+  const char* name;
+  AdviceFields fields;
+  bool expected;
+  bool saving;
+  bool warning;
+  bool keep;
+  std::size_t moves;
+};
+
+void PrintTo(const FilledCase& c, std::ostream* os) { *os << c.name; }
+
+lab::Advice GoingOnAdvice(const lab::Cost& expected, const lab::Cost& revert) {
+  lab::Advice advice;
+  advice.expected = expected;
+  advice.goOn = expected;
+  advice.bestRevert = {true, {}};
+  advice.revert = revert;
+  return advice;
+}
+
+lab::Advice AtEightStars() {
+  lab::Advice advice = RevertAdvice({});
+  advice.goOn.reset();
+  return advice;
+}
+
+std::vector<FilledCase> FilledCases() {
+  constexpr lab::Cost kNear{993107, 180.9, 179.9}, kDearer{2e6, 300, 290}, kFar{1.64702e16, 2.44854e11, 6.1e10};
+  const WeaponState fourStars = Holding(40, {G::Silver, G::Iron, G::Silver, G::Copper});
+  lab::Advice reached;
+  reached.done = true;
+  return {
+      {"goal_reached", DescribeAdvice(reached, Holding(0, {G::Gold})), true, false, false, false, 0},
+      {"revert_keeping_stars", DescribeAdvice(RevertAdvice({0, 2, 0}), fourStars), true, true, false, true, 2},
+      {"go_on", DescribeAdvice(GoingOnAdvice(kNear, kDearer), fourStars), true, true, false, false, 2},
+      {"go_on_without_a_star", DescribeAdvice(GoingOnAdvice(kNear, kDearer), Holding(0, {})), true, false, false,
+       false, 1},
+      {"revert_at_eight_stars", DescribeAdvice(AtEightStars(), Holding(0, std::vector<G>(8, G::Iron))), true,
+       false, false, true, 1},
+      {"out_of_reach", DescribeAdvice(GoingOnAdvice(kFar, kFar), fourStars), true, false, true, false, 2},
+      {"before_the_roll", DescribeFromRoll(kNear), false, false, false, false, 0},
+      {"before_the_roll_out_of_reach", DescribeFromRoll(kFar), false, false, true, false, 0},
+  };
+}
+
+class AdviceFieldsTest : public testing::TestWithParam<FilledCase> {};
+
+TEST_P(AdviceFieldsTest, FillsTheFieldsItsStateHasWordsFor) {
+  const FilledCase& c = GetParam();
+  EXPECT_FALSE(c.fields.move.empty());
+  EXPECT_EQ(!c.fields.expected.empty(), c.expected) << c.fields.expected;
+  EXPECT_EQ(!c.fields.saving.empty(), c.saving) << c.fields.saving;
+  EXPECT_EQ(!c.fields.warning.empty(), c.warning) << c.fields.warning;
+  EXPECT_EQ(c.fields.keep.has_value(), c.keep);
+  ASSERT_EQ(c.fields.moves.size(), c.moves);
+  for (const MoveFields& move : c.fields.moves) {
+    EXPECT_FALSE(move.action.empty());
+    EXPECT_FALSE(move.money.empty());
+    EXPECT_FALSE(move.attempts.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, AdviceFieldsTest, testing::ValuesIn(FilledCases()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(DescribeAdviceTest, ARevertNamesTheKeptStarsAndTicksTheirBoxes) {
   const WeaponState weapon = Holding(40, {G::Silver, G::Iron, G::Silver, G::Copper});
   const AdviceFields texts = DescribeAdvice(RevertAdvice({0, 2, 0}), weapon);
