@@ -7,6 +7,7 @@
 
 #include "lab/grade_odds.h"
 #include "report/advice_report.h"
+#include "report/advisor_captions.h"
 #include "report/grade_names.h"
 
 namespace korvane::report {
@@ -183,7 +184,23 @@ std::string OutOfReachWarning(const lab::Cost& expected) {
          "。";
 }
 
-std::string BadLuckText() { return "幸运要写成 0 到 " + std::to_string(lab::kLuckLimit - 1) + " 之间的整数"; }
+std::string LuckRangeText() { return "0 到 " + std::to_string(lab::kLuckLimit - 1); }
+
+std::string BadLuckText() { return "幸运要写成 " + LuckRangeText() + " 之间的整数"; }
+
+std::string SlotChoiceText(int slot, StarGrade grade) {
+  const std::string number = std::to_string(slot + 1) + " ";
+  return number + (grade == StarGrade::None ? std::string(kNoFigureText) : GradeStarName(grade));
+}
+
+std::string SlotTipText(int slot) { return "第" + std::to_string(slot + 1) + "颗星"; }
+
+std::string AdvisorNoteText(const std::string& folder) {
+  return "最优打法：每次强化或回退之后，都选剩下的平均花费最少的一步；回退时保留哪几颗星也算在内。"
+         "这里的数字都是精确算出的平均值，不是模拟的结果。"
+         "每个目标只算一次：算好的打法存在 " +
+         folder + " 里，以后打开立刻就有。";
+}
 
 std::string BadWeaponText(const std::string& reason) { return "这把武器描述得不对：" + reason; }
 

@@ -19,6 +19,7 @@
 #include "lab/grade_odds.h"
 #include "plans/plan_cache.h"
 #include "report/advice_panel_text.h"
+#include "report/advisor_captions.h"
 #include "report/grade_names.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/risk_chart.h"
@@ -36,14 +37,7 @@ constexpr int kOddsColumnGap = 24;
 constexpr int kAdviceFontPixels = 17;
 constexpr const char* kWarningStyle = "color: #b00020;";
 constexpr int kSlotsPerRow = 4;
-constexpr const char* kGameWeaponText = "游戏里的武器";
-constexpr const char* kOwnWeaponText = "我自己的武器";
-constexpr const char* kDescribeText = "按这把武器算";
 constexpr const char* kNoteStyle = "color: #606060;";
-constexpr const char* kAdvisorNote =
-    "最优打法：每次强化或回退之后，都选剩下的平均花费最少的一步；回退时保留哪几颗星也算在内。"
-    "这里的数字都是精确算出的平均值，不是模拟的结果。"
-    "每个目标只算一次：算好的打法存在 %1 里，以后打开立刻就有。";
 // Iron, Copper, Silver and Gold in the colours of the star icons.
 constexpr std::array<const char*, 4> kGradeColours{"#5a5a5a", "#a0522d", "#6c7a89", "#b8860b"};
 
@@ -82,7 +76,7 @@ CAdvisorDlg::CAdvisorDlg(AdvisedDialog& dialog, QWidget& parent, PlanSolver::Sol
       dialog_(dialog),
       advisor_([this] { PostRefresh(); }, std::move(solve), std::move(start)) {
   setObjectName(QStringLiteral("advisor_dialog"));
-  setWindowTitle(QString::fromUtf8(kAdvisorTitle));
+  setWindowTitle(Text(report::kAdvisorTitle));
   setModal(false);
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("advisor_scroll"));
@@ -107,10 +101,10 @@ QWidget* CAdvisorDlg::BuildContent() {
   column->addStretch(1);
   // The folder as this run has it, so the player can find or clear it; the
   // home folder written short, as a shell does.
-  QString folder = QString::fromStdString(plans::DefaultPlanCacheFolder().string());
+  QString folder = Text(plans::DefaultPlanCacheFolder().string());
   const QString home = QDir::homePath();
   if (folder.startsWith(home + QLatin1Char('/'))) folder = QLatin1Char('~') + folder.mid(home.size());
-  auto* note = new QLabel(QString::fromUtf8(kAdvisorNote).arg(folder), content);
+  auto* note = new QLabel(Text(report::AdvisorNoteText(folder.toStdString())), content);
   note->setObjectName(QStringLiteral("advisor_note"));
   note->setWordWrap(true);
   note->setStyleSheet(QString::fromUtf8(kNoteStyle));
@@ -121,7 +115,7 @@ QWidget* CAdvisorDlg::BuildContent() {
 // The goal chooser; under it the solve's progress while it runs, then its
 // outcome: the goal's cost, or why it failed.
 QWidget* CAdvisorDlg::BuildGoalBox() {
-  auto* box = new QGroupBox(QStringLiteral("目标"), this);
+  auto* box = new QGroupBox(Text(report::kGoalHeading), this);
   goals_ = new QComboBox(box);
   goals_->setObjectName(QStringLiteral("advisor_goal"));
   for (const lab::Goal& goal : AdvisorGoals()) goals_->addItem(Text(report::GoalLabel(goal)));
@@ -135,9 +129,9 @@ QWidget* CAdvisorDlg::BuildGoalBox() {
   auto* row = new QHBoxLayout;
   row->addWidget(goals_, 1);
   row->addLayout(BuildWeaponChoice(box));
-  rules_ = new QPushButton(QStringLiteral("简单规则…"), box);
+  rules_ = new QPushButton(Text(report::kRulesButtonText), box);
   rules_->setObjectName(QStringLiteral("advisor_rules"));
-  rules_->setToolTip(QStringLiteral("把最优打法整理成几条记得住的规则，并算出照做要花多少"));
+  rules_->setToolTip(Text(report::kRulesButtonTip));
   connect(rules_, &QPushButton::clicked, this, &CAdvisorDlg::ShowRules);
   auto* statusRow = new QHBoxLayout;
   statusRow->addWidget(status_, 1);
@@ -151,10 +145,10 @@ QWidget* CAdvisorDlg::BuildGoalBox() {
 }
 
 QLayout* CAdvisorDlg::BuildWeaponChoice(QWidget* parent) {
-  auto* game = new QRadioButton(QString::fromUtf8(kGameWeaponText), parent);
+  auto* game = new QRadioButton(Text(report::kGameWeaponText), parent);
   game->setObjectName(QStringLiteral("advisor_game_weapon"));
   game->setChecked(true);
-  ownWeapon_ = new QRadioButton(QString::fromUtf8(kOwnWeaponText), parent);
+  ownWeapon_ = new QRadioButton(Text(report::kOwnWeaponText), parent);
   ownWeapon_->setObjectName(QStringLiteral("advisor_own_weapon"));
   connect(game, &QRadioButton::clicked, this, &CAdvisorDlg::FollowGame);
   connect(ownWeapon_, &QRadioButton::toggled, this, [this](bool own) {
@@ -174,13 +168,13 @@ QWidget* CAdvisorDlg::BuildDescription(QWidget* parent) {
   description_->setObjectName(QStringLiteral("advisor_description"));
   luck_ = new QLineEdit(description_);
   luck_->setObjectName(QStringLiteral("advisor_luck"));
-  luck_->setPlaceholderText(QStringLiteral("0 到 %1").arg(lab::kLuckLimit - 1));
+  luck_->setPlaceholderText(Text(report::LuckRangeText()));
   connect(luck_, &QLineEdit::returnPressed, this, &CAdvisorDlg::DescribeWeapon);
-  auto* apply = new QPushButton(QString::fromUtf8(kDescribeText), description_);
+  auto* apply = new QPushButton(Text(report::kDescribeText), description_);
   apply->setObjectName(QStringLiteral("advisor_describe"));
   connect(apply, &QPushButton::clicked, this, &CAdvisorDlg::DescribeWeapon);
   auto* luckRow = new QHBoxLayout;
-  luckRow->addWidget(new QLabel(QStringLiteral("幸运："), description_));
+  luckRow->addWidget(new QLabel(Text(report::kLuckCaption), description_));
   luckRow->addWidget(luck_, 1);
   luckRow->addWidget(apply);
   descriptionError_ = NamedLabel(description_, QStringLiteral("advisor_description_error"));
@@ -190,7 +184,7 @@ QWidget* CAdvisorDlg::BuildDescription(QWidget* parent) {
   auto* column = new QVBoxLayout(description_);
   column->setContentsMargins(0, 0, 0, 0);
   column->addLayout(luckRow);
-  column->addWidget(new QLabel(QStringLiteral("身上的星，按顺序："), description_));
+  column->addWidget(new QLabel(Text(report::kHeldStarsCaption), description_));
   column->addLayout(BuildSlots(description_));
   column->addWidget(descriptionError_);
   description_->setVisible(false);
@@ -202,12 +196,12 @@ QLayout* CAdvisorDlg::BuildSlots(QWidget* parent) {
   auto* grid = new QGridLayout;
   for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
     // Short items, four choosers to a row in the window's width.
-    const QString number = QStringLiteral("%1 ").arg(slot + 1);
+    const int number = static_cast<int>(slot);
     auto* box = new QComboBox(parent);
     box->setObjectName(QStringLiteral("advisor_slot_%1").arg(slot));
-    box->setToolTip(QStringLiteral("第%1颗星").arg(slot + 1));
-    box->addItem(number + QStringLiteral("—"));
-    for (const StarGrade grade : report::kGrades) box->addItem(number + Text(report::GradeStarName(grade)));
+    box->setToolTip(Text(report::SlotTipText(number)));
+    box->addItem(Text(report::SlotChoiceText(number, StarGrade::None)));
+    for (const StarGrade grade : report::kGrades) box->addItem(Text(report::SlotChoiceText(number, grade)));
     slots_[slot] = box;
     grid->addWidget(box, static_cast<int>(slot) / kSlotsPerRow, static_cast<int>(slot) % kSlotsPerRow);
   }
@@ -233,7 +227,7 @@ void CAdvisorDlg::FollowGame() {
 }
 
 QWidget* CAdvisorDlg::BuildOddsBox() {
-  auto* box = new QGroupBox(QStringLiteral("下一颗星"), this);
+  auto* box = new QGroupBox(Text(report::kOddsHeading), this);
   situation_ = NamedLabel(box, QStringLiteral("advisor_situation"));
   auto* grid = new QGridLayout(box);
   grid->setHorizontalSpacing(kOddsColumnGap);
@@ -251,7 +245,7 @@ QWidget* CAdvisorDlg::BuildOddsBox() {
 }
 
 QWidget* CAdvisorDlg::BuildAdviceBox() {
-  auto* box = new QGroupBox(QStringLiteral("最优打法"), this);
+  auto* box = new QGroupBox(Text(report::kAdviceHeading), this);
   advice_ = NamedLabel(box, QStringLiteral("advisor_advice"));
   QFont big = advice_->font();
   big.setPixelSize(kAdviceFontPixels);
@@ -288,7 +282,7 @@ QWidget* CAdvisorDlg::BuildBudgetRow(QWidget* parent) {
   stillToPay_->setMinimumHeight(2 * stillToPay_->fontMetrics().lineSpacing());
   budget_ = new QLineEdit(rows);
   budget_->setObjectName(QStringLiteral("advisor_budget"));
-  budget_->setPlaceholderText(QStringLiteral("例如 2000万"));
+  budget_->setPlaceholderText(Text(report::kBudgetHint));
   connect(budget_, &QLineEdit::textChanged, this, [this](const QString& text) {
     advisor_.SetBudgetText(text.toStdString());
     Refresh();
@@ -296,7 +290,7 @@ QWidget* CAdvisorDlg::BuildBudgetRow(QWidget* parent) {
   withinBudget_ = NamedLabel(rows, QStringLiteral("advisor_within_budget"));
   withinBudget_->setWordWrap(true);
   auto* budgetRow = new QHBoxLayout;
-  budgetRow->addWidget(new QLabel(QStringLiteral("还能花："), rows));
+  budgetRow->addWidget(new QLabel(Text(report::kBudgetCaption), rows));
   budgetRow->addWidget(budget_, 1);
   chartCaption_ = NamedLabel(rows, QStringLiteral("advisor_risk_caption"));
   chartCaption_->setText(Text(report::kRiskPictureCaption));
@@ -316,9 +310,9 @@ QWidget* CAdvisorDlg::BuildMovesTable(QWidget* parent) {
   movesTable_ = new QWidget(parent);
   auto* grid = new QGridLayout(movesTable_);
   grid->setContentsMargins(0, kTableGap, 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("可选的下一步"), movesTable_), 0, 0);
-  grid->addWidget(new QLabel(QStringLiteral("预计花费"), movesTable_), 0, 1, Qt::AlignRight);
-  grid->addWidget(new QLabel(QStringLiteral("强化次数"), movesTable_), 0, 2, Qt::AlignRight);
+  grid->addWidget(new QLabel(Text(report::kMovesHead), movesTable_), 0, 0);
+  grid->addWidget(new QLabel(Text(report::kMoneyHead), movesTable_), 0, 1, Qt::AlignRight);
+  grid->addWidget(new QLabel(Text(report::kAttemptsHead), movesTable_), 0, 2, Qt::AlignRight);
   for (int i = 0; i < kMoveRows; ++i) {
     MoveRow& row = moves_[static_cast<std::size_t>(i)];
     row.action = NamedLabel(movesTable_, QStringLiteral("advisor_move_action_%1").arg(i));
@@ -366,7 +360,7 @@ void CAdvisorDlg::ShowRules() {
 void CAdvisorDlg::ShowOdds(const report::OddsFields& odds) {
   situation_->setText(Text(odds.situation));
   for (std::size_t grade = 0; grade < odds_.size(); ++grade) {
-    odds_[grade]->setText(odds.percent[grade].empty() ? QStringLiteral("—")
+    odds_[grade]->setText(odds.percent[grade].empty() ? Text(report::kNoFigureText)
                                                       : Text(odds.percent[grade]));
   }
 }

@@ -26,8 +26,6 @@ namespace korvane {
 
 class RiskChart;
 
-inline constexpr const char* kAdvisorTitle = "策略";
-
 class CAdvisorDlg final : public QDialog {
   Q_OBJECT
 
