@@ -35,24 +35,25 @@ struct AdvisorPanel {
   int percent = 0;       // of the whole solve, never going back
   std::string status;    // report::SolvingText, a failure, or empty
   std::string goalCost;  // the goal's cost from a fresh weapon, once solved
-  report::OddsFields odds;      // the next star; kRollFirstText before a roll
+  report::OddsFields odds;      // the next star; report::kRollFirstText before a roll
   report::AdviceFields advice;  // empty until the plan is at hand
   // The star boxes to click, in this order, so that exactly the advised ones
   // are ticked: unticks first, so no click ever makes a fifth tick. Empty
   // when there is nothing to tick or untick.
   std::vector<int> boxClicks;
   std::string tickText = report::kTickAdvisedText;  // the tick button's caption
-  // What is still to pay under best play from the weapon, its lines once at
-  // hand (report::StillToPayLinesOf); in their place while worked out
-  // report::WorkingOutText, or why the work failed, in stillToPayStatus.
-  // Then the chance within the budget (report::WithinBudgetText),
-  // report::BudgetFaultWords for a budget that does not read, WorkingOutText
-  // while worked out. All empty before the plan, without a weapon and once
-  // the goal holds; the chance also without a budget. Where the goal is out
-  // of reach the still-to-pay lines stay empty and the budget's chance reads
-  // as report::OutOfReachBudgetText.
+  // What is still to pay under best play from the weapon, a line per share
+  // of the chance (report::StillToPayLinesOf), once at hand.
   report::StillToPayLines stillToPay;
+  // In the lines' place: report::WorkingOutText while they are worked out,
+  // or why the work failed.
   std::string stillToPayStatus;
+  // The chance within the budget (report::WithinBudgetText),
+  // report::BudgetFaultWords for a budget that does not read, WorkingOutText
+  // while worked out. The three are empty before the plan, without a weapon
+  // and once the goal holds; the chance also without a budget. Where the
+  // goal is out of reach the still-to-pay lines stay empty and the budget's
+  // chance reads as report::OutOfReachBudgetText.
   std::string withinBudget;
   // The chance against the money still to pay, from the same distribution
   // as those lines, once any of it is at hand; the budget marked.
