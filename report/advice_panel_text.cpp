@@ -32,8 +32,10 @@ std::string DecisionText(const WeaponState& weapon, const lab::Decision& decisio
 }
 
 MoveFields Move(const WeaponState& weapon, const ListedMove& move, const lab::Decision& best) {
-  return {DecisionText(weapon, move.decision), MoneyText(move.cost.money), AttemptsText(move.cost.attempts),
-          move.decision == best};
+  return {.action = DecisionText(weapon, move.decision),
+          .money = MoneyText(move.cost.money),
+          .attempts = AttemptsText(move.cost.attempts),
+          .best = move.decision == best};
 }
 
 // What best play saves against the other move listed, when that saves at
@@ -63,9 +65,9 @@ std::string GradeStarName(StarGrade grade) {
 }
 
 OddsFields NextStarOdds(const WeaponState& weapon) {
-  if (weapon.starLevel >= kMaxStars) return {"已满八星：回退后才有下一颗星", {}};
+  if (weapon.starLevel >= kMaxStars) return {.situation = "已满八星：回退后才有下一颗星"};
   const lab::GradeOdds& odds = lab::GradeOddsAt(weapon.luck, weapon.goldStars);
-  OddsFields fields{Printed("幸运 %d，已有 %d 颗金星", weapon.luck, weapon.goldStars), {}};
+  OddsFields fields{.situation = Printed("幸运 %d，已有 %d 颗金星", weapon.luck, weapon.goldStars)};
   for (const StarGrade grade : kGrades) {
     fields.percent[GradeIndex(grade)] = Printed("%.2f %%", kPercent * odds.Probability(grade));
   }
@@ -73,8 +75,12 @@ OddsFields NextStarOdds(const WeaponState& weapon) {
 }
 
 AdviceFields DescribeAdvice(const lab::Advice& advice, const WeaponState& weapon) {
-  if (advice.done) return {kGoalReachedText, "不用再花钱了", {}, {}, {}, {}};
   AdviceFields fields;
+  if (advice.done) {
+    fields.move = kGoalReachedText;
+    fields.expected = "不用再花钱了";
+    return fields;
+  }
   fields.move = DecisionText(weapon, advice.best);
   fields.expected = "预计还要花 " + MoneyText(advice.expected.money) + "，强化约" +
                     AttemptsText(advice.expected.attempts);
@@ -126,8 +132,8 @@ std::string ShareText(const std::string& share, const lab::PaidDistribution& mon
 StillToPayLines StillToPayLinesOf(const lab::PaidDistribution& money) {
   const std::string half = "还要花：" + ShareText("一半", money, kHalfChance);
   // Where half is beyond what was worked out, nine tenths is too.
-  if (!money.Percentile(kHalfChance)) return {half, {}};
-  return {half + "，", ShareText("九成", money, kNineTenthsChance)};
+  if (!money.Percentile(kHalfChance)) return {.half = half, .nineTenths = {}};
+  return {.half = half + "，", .nineTenths = ShareText("九成", money, kNineTenthsChance)};
 }
 
 std::string WithinBudgetText(const lab::PaidDistribution& money, std::int64_t budget) {
