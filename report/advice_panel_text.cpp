@@ -51,11 +51,23 @@ std::string SavingText(const lab::Advice& advice, const WeaponState& weapon) {
 
 }  // namespace
 
+const std::vector<lab::Goal>& AdvisorGoals() {
+  static const std::vector<lab::Goal> goals = [] {
+    std::vector<lab::Goal> all;
+    for (const lab::Goal::Kind kind : {lab::Goal::Kind::GoldStars, lab::Goal::Kind::SilverStars}) {
+      for (int target = 1; target <= kMaxStars; ++target) all.push_back({kind, target});
+    }
+    return all;
+  }();
+  return goals;
+}
+
+bool IsAdvisorGoal(const lab::Goal& goal) {
+  return std::find(AdvisorGoals().begin(), AdvisorGoals().end(), goal) != AdvisorGoals().end();
+}
+
 std::string GoalLabel(const lab::Goal& goal) {
-  const bool grades = goal.kind == lab::Goal::Kind::GoldStars || goal.kind == lab::Goal::Kind::SilverStars;
-  if (!grades || goal.target < 1 || goal.target > kMaxStars) {
-    throw std::invalid_argument("the advisor does not offer this goal");
-  }
+  if (!IsAdvisorGoal(goal)) throw std::invalid_argument("the advisor does not offer this goal");
   const char* stars = goal.kind == lab::Goal::Kind::GoldStars ? "金星" : "银星及以上";
   return std::string(stars) + " ×" + std::to_string(goal.target);
 }

@@ -23,9 +23,15 @@ inline constexpr const char* kRollFirstText = "请先ROLL武器";
 inline constexpr const char* kGoOnText = "继续强化";
 inline constexpr const char* kGoalReachedText = "目标已达成";
 
+// The goals the advisor offers, in its chooser's order: gold:1 to gold:8,
+// then silver:1 to silver:8.
+const std::vector<lab::Goal>& AdvisorGoals();
+
+// Whether the advisor offers `goal`.
+bool IsAdvisorGoal(const lab::Goal& goal);
+
 // The chooser's words for a goal: "金星 ×3", "银星及以上 ×4". Throws
-// std::invalid_argument for any goal but Gold or Silver-or-better stars
-// from one to eight.
+// std::invalid_argument for a goal the advisor does not offer.
 std::string GoalLabel(const lab::Goal& goal);
 
 // The window's name of a grade: "铁星" to "金星".

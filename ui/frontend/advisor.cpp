@@ -1,6 +1,5 @@
 #include "ui/frontend/advisor.h"
 
-#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -69,21 +68,6 @@ BudgetReading ReadBudget(const std::string& text) {
 }
 
 }  // namespace
-
-const std::vector<lab::Goal>& AdvisorGoals() {
-  static const std::vector<lab::Goal> goals = [] {
-    std::vector<lab::Goal> all;
-    for (const lab::Goal::Kind kind : {lab::Goal::Kind::GoldStars, lab::Goal::Kind::SilverStars}) {
-      for (int target = 1; target <= kMaxStars; ++target) all.push_back({kind, target});
-    }
-    return all;
-  }();
-  return goals;
-}
-
-bool IsAdvisorGoal(const lab::Goal& goal) {
-  return std::find(AdvisorGoals().begin(), AdvisorGoals().end(), goal) != AdvisorGoals().end();
-}
 
 std::vector<int> StarBoxClicks(const DialogView& view, const KeptSet& keep) {
   std::vector<int> clicks;
@@ -194,7 +178,7 @@ std::optional<std::string> Advisor::DescribeWeapon(const std::string& luckText,
 }
 
 void Advisor::ChooseGoal(const lab::Goal& goal) {
-  if (!IsAdvisorGoal(goal)) throw std::invalid_argument("the advisor does not offer this goal");
+  if (!report::IsAdvisorGoal(goal)) throw std::invalid_argument("the advisor does not offer this goal");
   goal_ = goal;
   if (open_) solver_.Want(goal_);
 }

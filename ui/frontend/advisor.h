@@ -17,13 +17,6 @@
 
 namespace korvane {
 
-// The goals the advisor offers, in the chooser's order: gold:1 to gold:8,
-// then silver:1 to silver:8.
-const std::vector<lab::Goal>& AdvisorGoals();
-
-// Whether the advisor offers `goal`.
-bool IsAdvisorGoal(const lab::Goal& goal);
-
 // The goal chosen when the advisor first opens.
 inline constexpr lab::Goal kDefaultAdvisorGoal{lab::Goal::Kind::GoldStars, 3};
 

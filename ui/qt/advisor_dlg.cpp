@@ -58,7 +58,7 @@ QString StillToPayShown(const AdvisorPanel& panel) {
 
 // The chooser's entry of an offered goal.
 int GoalIndex(const lab::Goal& goal) {
-  const std::vector<lab::Goal>& goals = AdvisorGoals();
+  const std::vector<lab::Goal>& goals = report::AdvisorGoals();
   return static_cast<int>(std::find(goals.begin(), goals.end(), goal) - goals.begin());
 }
 
@@ -118,10 +118,10 @@ QWidget* CAdvisorDlg::BuildGoalBox() {
   auto* box = new QGroupBox(Text(report::kGoalHeading), this);
   goals_ = new QComboBox(box);
   goals_->setObjectName(QStringLiteral("advisor_goal"));
-  for (const lab::Goal& goal : AdvisorGoals()) goals_->addItem(Text(report::GoalLabel(goal)));
+  for (const lab::Goal& goal : report::AdvisorGoals()) goals_->addItem(Text(report::GoalLabel(goal)));
   goals_->setCurrentIndex(GoalIndex(advisor_.Goal()));
   connect(goals_, &QComboBox::activated, this,
-          [this](int index) { ChooseGoal(AdvisorGoals().at(static_cast<std::size_t>(index))); });
+          [this](int index) { ChooseGoal(report::AdvisorGoals().at(static_cast<std::size_t>(index))); });
   status_ = NamedLabel(box, QStringLiteral("advisor_status"));
   status_->setWordWrap(true);
   progress_ = new QProgressBar(box);
