@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "lab/merge_by.h"
 
 namespace korvane::lab {
 
@@ -37,20 +38,6 @@ struct Block {
   std::vector<int> index = std::vector<int>(kLuckLimit, -1);
   std::vector<Row> rows;
 };
-
-template <typename T, typename Key>
-void MergeBy(std::vector<T>& items, Key key) {
-  std::sort(items.begin(), items.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
-  std::vector<T> merged;
-  for (const T& t : items) {
-    if (!merged.empty() && key(merged.back()) == key(t)) {
-      merged.back().p += t.p;
-    } else {
-      merged.push_back(t);
-    }
-  }
-  items = std::move(merged);
-}
 
 class ChainBuilder {
  public:
