@@ -82,18 +82,15 @@ std::vector<Mass> ChainBuilder::Attempt(const std::vector<Mass>& points, Row& ro
 std::vector<Mass> ChainBuilder::Decide(const std::vector<Mass>& points, Row& row) const {
   std::vector<Mass> goingOn;
   for (const Mass& q : points) {
-    if (Reached(q.at.mix)) {
+    const Standing s = AfterOutcome(process_, policy_, q.at);
+    if (s.reached) {
       row.goal += q.p;
-      continue;
-    }
-    const Decision d = policy_.Decide(q.at.luck, MixOfIndex(q.at.mix));
-    if (!d.revert) {
+    } else if (!s.revert) {
       goingOn.push_back(q);
-      continue;
+    } else {
+      row.cost += q.p * s.revert->price;
+      row.targets.push_back({s.revert->mix, s.next.luck, q.p});
     }
-    const Keep& keep = KeepOf(MixIndex(d.keep));
-    row.cost += q.p * keep.price;
-    row.targets.push_back({keep.mix, q.at.luck, q.p});
   }
   return goingOn;
 }

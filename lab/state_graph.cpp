@@ -69,11 +69,11 @@ RawGraph Explore(const DecisionProcess& process, const Policy& policy, const Clo
     for (std::size_t i = 0; i < moves.size(); ++i) {
       const Outcome& o = attempt.outcomes[i];
       moves[i] = {Move::kGoal, ticks, o.chance};
-      if (o.chance == 0 || process.Reached(o.next.mix)) continue;
-      const Decision d = policy.Decide(o.next.luck, MixOfIndex(o.next.mix));
-      const int next = d.revert ? MixIndex(d.keep) : o.next.mix;
-      moves[i].ticks += d.revert ? clock.revert[static_cast<std::size_t>(next)] : 0;
-      moves[i].to = find({o.next.luck, next});
+      if (o.chance == 0) continue;
+      const Standing s = AfterOutcome(process, policy, o.next);
+      if (s.reached) continue;
+      moves[i].ticks += s.revert ? clock.revert[static_cast<std::size_t>(s.revert->mix)] : 0;
+      moves[i].to = find(s.next);
     }
     g.moves.push_back(moves);
   }
