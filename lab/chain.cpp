@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "lab/components.h"
+#include "lab/merge_by.h"
 
 namespace korvane::lab {
 
@@ -37,20 +39,6 @@ struct Block {
   std::vector<int> index = std::vector<int>(kLuckLimit, -1);
   std::vector<Row> rows;
 };
-
-template <typename T, typename Key>
-void MergeBy(std::vector<T>& items, Key key) {
-  std::sort(items.begin(), items.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
-  std::vector<T> merged;
-  for (const T& t : items) {
-    if (!merged.empty() && key(merged.back()) == key(t)) {
-      merged.back().p += t.p;
-    } else {
-      merged.push_back(t);
-    }
-  }
-  items = std::move(merged);
-}
 
 class ChainBuilder {
  public:
@@ -94,18 +82,15 @@ std::vector<Mass> ChainBuilder::Attempt(const std::vector<Mass>& points, Row& ro
 std::vector<Mass> ChainBuilder::Decide(const std::vector<Mass>& points, Row& row) const {
   std::vector<Mass> goingOn;
   for (const Mass& q : points) {
-    if (Reached(q.at.mix)) {
+    const Standing s = AfterOutcome(process_, policy_, q.at);
+    if (s.reached) {
       row.goal += q.p;
-      continue;
-    }
-    const Decision d = policy_.Decide(q.at.luck, MixOfIndex(q.at.mix));
-    if (!d.revert) {
+    } else if (!s.revert) {
       goingOn.push_back(q);
-      continue;
+    } else {
+      row.cost += q.p * s.revert->price;
+      row.targets.push_back({s.revert->mix, s.next.luck, q.p});
     }
-    const Keep& keep = KeepOf(MixIndex(d.keep));
-    row.cost += q.p * keep.price;
-    row.targets.push_back({keep.mix, q.at.luck, q.p});
   }
   return goingOn;
 }
@@ -148,8 +133,8 @@ void ChainBuilder::Explore(ChainScope scope, const ChainProgress& progress) {
   }
 }
 
-// Kept mixes that revert to each other, by Tarjan's algorithm: each
-// component comes after every component it reverts to.
+// Kept mixes that revert to each other: each component comes after every
+// component it reverts to.
 std::vector<std::vector<int>> ChainBuilder::Components() const {
   std::array<std::vector<int>, kKeptMixCount> edges;
   for (int m = 0; m < kKeptMixCount; ++m) {
@@ -159,35 +144,12 @@ std::vector<std::vector<int>> ChainBuilder::Components() const {
     std::sort(edges[m].begin(), edges[m].end());
     edges[m].erase(std::unique(edges[m].begin(), edges[m].end()), edges[m].end());
   }
-  std::array<int, kKeptMixCount> order{}, low{};
-  std::array<bool, kKeptMixCount> onStack{};
-  order.fill(-1);
-  std::vector<int> stack;
-  std::vector<std::vector<int>> components;
-  int counter = 0;
-  std::function<void(int)> visit = [&](int v) {
-    order[v] = low[v] = counter++;
-    stack.push_back(v);
-    onStack[v] = true;
-    for (int w : edges[v]) {
-      if (order[w] < 0) {
-        visit(w);
-        low[v] = std::min(low[v], low[w]);
-      } else if (onStack[w]) {
-        low[v] = std::min(low[v], order[w]);
-      }
-    }
-    if (low[v] != order[v]) return;
-    std::vector<int>& component = components.emplace_back();
-    for (int w = -1; w != v;) {
-      w = stack.back();
-      stack.pop_back();
-      onStack[w] = false;
-      component.push_back(w);
-    }
-  };
+  const auto parts = StronglyConnected(
+      kKeptMixCount, [&](int m) { return std::span<const int>(edges[m]); },
+      [&](int m) { return !blocks_[m].rows.empty(); });
+  std::vector<std::vector<int>> components(static_cast<std::size_t>(parts.count));
   for (int m = 0; m < kKeptMixCount; ++m) {
-    if (order[m] < 0 && !blocks_[m].rows.empty()) visit(m);
+    if (parts.of[m] >= 0) components[static_cast<std::size_t>(parts.of[m])].push_back(m);
   }
   return components;
 }

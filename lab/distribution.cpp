@@ -276,10 +276,9 @@ namespace {
 std::optional<Entry> EntryFrom(const Goal& goal, const Policy& policy, int luck,
                                const GradeMix& held) {
   if (luck < 0 || luck >= kLuckLimit) throw std::out_of_range("no weapon holds this luck");
-  if (DecisionProcess(goal).Reached(MixIndex(held))) return std::nullopt;
-  const Decision d = policy.Decide(luck, held);
-  return d.revert ? Entry{{luck, MixIndex(d.keep)}, MixIndex(d.keep)}
-                  : Entry{{luck, MixIndex(held)}, -1};
+  const Standing s = AfterOutcome(DecisionProcess(goal), policy, {luck, MixIndex(held)});
+  if (s.reached) return std::nullopt;
+  return Entry{s.next, s.revert ? s.revert->mix : -1};
 }
 
 // Nothing more to pay: all of the chance at nought.

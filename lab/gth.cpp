@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "lab/merge_by.h"
+
 namespace korvane::lab {
 
 namespace {
@@ -11,17 +13,9 @@ using MoveRow = std::vector<MarkovSystem::Entry>;
 
 // Sums repeated columns and drops the row's own column and zero chances.
 void Consolidate(MoveRow& row, int self) {
-  std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.column < b.column; });
-  MoveRow merged;
-  for (const auto& e : row) {
-    if (e.column == self || !(e.p > 0)) continue;
-    if (!merged.empty() && merged.back().column == e.column) {
-      merged.back().p += e.p;
-    } else {
-      merged.push_back(e);
-    }
-  }
-  row = std::move(merged);
+  MergeBy(
+      row, [](const MarkovSystem::Entry& e) { return e.column; },
+      [self](const MarkovSystem::Entry& e) { return e.column == self || !(e.p > 0); });
 }
 
 class Eliminator {

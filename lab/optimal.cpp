@@ -101,9 +101,9 @@ Cost OptimalPlan::OneAttempt(Point at, const ValueOf& valueOf) const {
 }
 
 Cost OptimalPlan::DecisionValue(Point at, const Cost& goOn) const {
-  if (process_.Reached(at.mix)) return {};
-  const Decision d = policy_.Decide(at.luck, MixOfIndex(at.mix));
-  return d.revert ? RevertCost(at.luck, KeepOf(MixIndex(d.keep))) : goOn;
+  const Standing s = AfterOutcome(process_, policy_, at);
+  if (s.reached) return {};
+  return s.revert ? RevertCost(at.luck, *s.revert) : goOn;
 }
 
 Cost OptimalPlan::GoOnAt(Point at) const {

@@ -5,16 +5,19 @@
 // attempt charges its price and ends in Gold, Silver or another grade, each
 // with its exact chance and next point; a revert may keep any four or fewer
 // of the held stars for the model's price. The exact chain, the optimiser and
-// the distributions all walk this process; none works out a step itself.
+// the distributions all walk this process, and after each outcome take the
+// one step AfterOutcome states; none works out a step itself.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "lab/cost.h"
 #include "lab/goal.h"
 #include "lab/grade_odds.h"
 #include "lab/grades.h"
+#include "lab/policy.h"
 
 namespace korvane::lab {
 
@@ -72,5 +75,23 @@ class DecisionProcess {
   Goal goal_;
   std::array<bool, kMixCount> reached_{};
 };
+
+// Where a weapon stands once the policy has decided at a point.
+struct Standing {
+  bool reached = false;        // the goal holds: it stops, paying nothing more
+  Point next;                  // else where it makes its next attempt
+  std::optional<Keep> revert;  // the revert it paid on the way there; none when it goes on
+};
+
+// The step after an attempt's outcome (or the roll) leaves a weapon at `at`:
+// the goal if it holds there, else the policy's decision, a revert at its
+// price or going on.
+inline Standing AfterOutcome(const DecisionProcess& process, const Policy& policy, Point at) {
+  if (process.Reached(at.mix)) return {true, at, std::nullopt};
+  const Decision d = policy.Decide(at.luck, MixOfIndex(at.mix));
+  if (!d.revert) return {false, at, std::nullopt};
+  const Keep& keep = KeepOf(MixIndex(d.keep));
+  return {false, {at.luck, keep.mix}, keep};
+}
 
 }  // namespace korvane::lab

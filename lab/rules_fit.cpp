@@ -94,11 +94,12 @@ std::vector<double> SampleVisits(const DecisionProcess& process, const Policy& p
       std::size_t o = 0;
       while (o + 1 < attempt.outcomes.size() && draw >= attempt.outcomes[o].pairs)
         draw -= attempt.outcomes[o++].pairs;
-      at = attempt.outcomes[o].next;
-      if (process.Reached(at.mix)) break;
-      visits[static_cast<std::size_t>(at.luck) * kMixCount + static_cast<std::size_t>(at.mix)] += 1;
-      const Decision d = policy.Decide(at.luck, MixOfIndex(at.mix));
-      if (d.revert) at.mix = MixIndex(d.keep);
+      const Point decision = attempt.outcomes[o].next;
+      const Standing standing = AfterOutcome(process, policy, decision);
+      if (standing.reached) break;
+      visits[static_cast<std::size_t>(decision.luck) * kMixCount +
+             static_cast<std::size_t>(decision.mix)] += 1;
+      at = standing.next;
     }
   }
   for (double& v : visits) v /= static_cast<double>(weapons);

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <tuple>
 
+#include "lab/components.h"
 #include "lab/paid.h"
 
 namespace korvane::lab {
@@ -68,11 +69,11 @@ RawGraph Explore(const DecisionProcess& process, const Policy& policy, const Clo
     for (std::size_t i = 0; i < moves.size(); ++i) {
       const Outcome& o = attempt.outcomes[i];
       moves[i] = {Move::kGoal, ticks, o.chance};
-      if (o.chance == 0 || process.Reached(o.next.mix)) continue;
-      const Decision d = policy.Decide(o.next.luck, MixOfIndex(o.next.mix));
-      const int next = d.revert ? MixIndex(d.keep) : o.next.mix;
-      moves[i].ticks += d.revert ? clock.revert[static_cast<std::size_t>(next)] : 0;
-      moves[i].to = find({o.next.luck, next});
+      if (o.chance == 0) continue;
+      const Standing s = AfterOutcome(process, policy, o.next);
+      if (s.reached) continue;
+      moves[i].ticks += s.revert ? clock.revert[static_cast<std::size_t>(s.revert->mix)] : 0;
+      moves[i].to = find(s.next);
     }
     g.moves.push_back(moves);
   }
@@ -124,74 +125,43 @@ std::vector<int> MergeAlike(const Goal& goal, const RawGraph& g, int& groups) {
   }
 }
 
-// The strongly connected parts of the graph (Tarjan's, without recursion):
-// each state's part number, -1 for states on no loop.
-class LoopParts {
- public:
-  explicit LoopParts(const StateGraph& graph)
-      : graph_(graph), n_(static_cast<std::size_t>(graph.Size())), index_(n_, -1), low_(n_, 0),
-        part_(n_, -1), onStack_(n_, false) {
-    for (std::size_t root = 0; root < n_; ++root) {
-      if (index_[root] < 0) Search(static_cast<int>(root));
-    }
+// The parts of the graph that hold a loop: components of more than one
+// state, or of one that moves back to itself. Each state's part number, -1
+// for states on no loop.
+std::vector<int> LoopParts(const StateGraph& graph) {
+  // A state's successors: where its moves lead.
+  struct Targets {
+    std::span<const Move> moves;
+    std::size_t size() const { return moves.size(); }
+    int operator[](std::size_t i) const { return moves[i].to; }
+  };
+  const Components components =
+      StronglyConnected(graph.Size(), [&](int v) { return Targets{graph.Moves(v)}; });
+  std::vector<int> members(static_cast<std::size_t>(components.count), 0);
+  for (const int c : components.of) ++members[static_cast<std::size_t>(c)];
+  std::vector<bool> loops(members.size(), false);
+  for (int v = 0; v < graph.Size(); ++v) {
+    const auto c = static_cast<std::size_t>(components.of[static_cast<std::size_t>(v)]);
+    const auto moves = graph.Moves(v);
+    const bool selfLoop =
+        std::any_of(moves.begin(), moves.end(), [v](const Move& m) { return m.to == v; });
+    if (members[c] > 1 || selfLoop) loops[c] = true;
   }
-  const std::vector<int>& Parts() const { return part_; }
-
- private:
-  void Search(int root) {
-    calls_.push_back({root, 0});
-    while (!calls_.empty()) {
-      const int v = calls_.back().first;
-      std::size_t& i = calls_.back().second;
-      const auto sv = static_cast<std::size_t>(v);
-      if (i == 0) index_[sv] = low_[sv] = next_++, stack_.push_back(v), onStack_[sv] = true;
-      const auto moves = graph_.Moves(v);
-      if (i < moves.size()) {
-        const int w = moves[i++].to;
-        if (w < 0) continue;
-        const auto sw = static_cast<std::size_t>(w);
-        if (index_[sw] < 0) calls_.push_back({w, 0});
-        else if (onStack_[sw]) low_[sv] = std::min(low_[sv], index_[sw]);
-        continue;
-      }
-      if (low_[sv] == index_[sv]) Close(v);
-      calls_.pop_back();
-      if (!calls_.empty()) {
-        const auto parent = static_cast<std::size_t>(calls_.back().first);
-        low_[parent] = std::min(low_[parent], low_[sv]);
-      }
-    }
+  // Numbered in the order the components close.
+  std::vector<int> part(members.size(), -1);
+  for (std::size_t c = 0, parts = 0; c < part.size(); ++c) {
+    if (loops[c]) part[c] = static_cast<int>(parts++);
   }
-
-  // The states on the stack down to `v` make one part: numbered when it
-  // holds a loop (more than one state, or a move back to itself).
-  void Close(int v) {
-    std::vector<int> members;
-    int w = -1;
-    do {
-      w = stack_.back(), stack_.pop_back(), onStack_[static_cast<std::size_t>(w)] = false;
-      members.push_back(w);
-    } while (w != v);
-    const auto moves = graph_.Moves(v);
-    const bool loops =
-        members.size() > 1 || std::any_of(moves.begin(), moves.end(), [v](const Move& m) { return m.to == v; });
-    for (const int m : members) part_[static_cast<std::size_t>(m)] = loops ? parts_ : -1;
-    parts_ += loops ? 1 : 0;
-  }
-
-  const StateGraph& graph_;
-  std::size_t n_;
-  std::vector<int> index_, low_, part_;
-  std::vector<bool> onStack_;
-  std::vector<int> stack_;
-  std::vector<std::pair<int, std::size_t>> calls_;  // state, next move to follow
-  int next_ = 0, parts_ = 0;
-};
+  std::vector<int> of(components.of.size());
+  for (std::size_t v = 0; v < of.size(); ++v)
+    of[v] = part[static_cast<std::size_t>(components.of[v])];
+  return of;
+}
 
 }  // namespace
 
 std::vector<int> StateGraph::LoopPeriods() const {
-  const std::vector<int> part = LoopParts(*this).Parts();
+  const std::vector<int> part = LoopParts(*this);
   const int parts = part.empty() ? 0 : *std::max_element(part.begin(), part.end()) + 1;
   // Each part's ticks from its first state along some path, then the gcd of
   // how far every inner move strays from them.
