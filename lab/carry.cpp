@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "lab/effort_gauges.h"
 #include "lab/settle_watch.h"
 #include "lab/tick_ring.h"
 
@@ -39,11 +40,14 @@ std::vector<std::int64_t> LoopLengths(const StateGraph& graph, std::int64_t leas
 // to move on, then moves it on by every move of its state.
 class Carrier {
  public:
-  Carrier(const StateGraph& graph, const CarryUntil& until, double unit, const CarryTuning& tuning)
+  Carrier(const StateGraph& graph, const CarryUntil& until, double unit, const CarryTuning& tuning,
+          const Effort& effort)
       : graph_(graph),
         until_(until),
         unit_(unit),
         tuning_(tuning),
+        effort_(effort),
+        gauge_(effort, until, unit),
         states_(static_cast<std::size_t>(graph.Size())),
         ring_(states_, static_cast<std::size_t>(graph.Widest())),
         ahead_(ring_.Width()),
@@ -59,6 +63,7 @@ class Carrier {
     const double lookingOver = static_cast<double>(states_) / kLookingPerMove;
     Views moved;  // the tick before, as it moved on
     std::int64_t tick = 0;
+    EffortEnd end = EffortEnd::Complete;
     for (;; ++tick) {
       const bool byCells = heldShare_ < tuning_.checkByCellsBelow;
       if (const auto tail = watch_.Observe(tick, ring_, moved, carried_, byCells)) {
@@ -70,18 +75,25 @@ class Carrier {
         --tick;  // the last tick moved on
         break;
       }
-      if (tick >= until_.mostTicks || carried_ <= kResolvedEnough || work_ >= until_.mostWork) break;
+      if (carried_ <= kResolvedEnough) break;
+      if (tick >= until_.mostTicks || work_ >= until_.mostWork) {
+        end = EffortEnd::OverAllowedWork;
+        break;
+      }
       work_ += lookingOver;
-      if (until_.stop && until_.stop->load(std::memory_order_relaxed)) break;
+      if (effort_.StopAsked()) {
+        end = EffortEnd::Stopped;
+        break;
+      }
       if (tick % kProgressTicks == 0) {
-        Report(tick);
+        gauge_.Report({tick, carried_, through_, work_, watch_.Closeness()});
         LookOverAsSparseAs(tick, lookingOver);
       }
       moved = Advance(tick);
     }
     // Every mass still to arrive lands later than the last tick swept.
     while (!byTick_.empty() && byTick_.back() == 0) byTick_.pop_back();
-    return {std::move(byTick_), tick + 1, std::max(carried_, 0.0), std::nullopt, std::nullopt};
+    return {std::move(byTick_), tick + 1, std::max(carried_, 0.0), std::nullopt, std::nullopt, end};
   }
 
  private:
@@ -94,32 +106,6 @@ class Carrier {
     if (tick == 0) return;
     heldShare_ = cells / (static_cast<double>(states_) * kProgressTicks);
     ring_.MarkRuns(heldShare_ < tuning_.markBelow);
-  }
-
-  // The share done at `tick`: of the way, in orders of magnitude, from all
-  // the mass to what counts as resolved, of the closeness to a repeat, of
-  // the most work allowed, or of the way to what is needed, whichever is
-  // furthest. The mass leaves geometrically late in a carry, so its orders
-  // of magnitude pace the carry where its share resolved would stand at 99 %
-  // for the second half of it.
-  void Report(std::int64_t tick) {
-    if (!until_.progress) return;
-    const double orders = std::log(std::clamp(carried_, kResolvedEnough, 1.0));
-    const double resolving = orders / std::log(kResolvedEnough);
-    share_ = std::max(
-        {share_, resolving, watch_.Closeness(), work_ / until_.mostWork, NeededShare(tick)});
-    until_.progress(share_);
-  }
-
-  // How far the carry has come to what is needed, 0 to 1: the nearer of
-  // the chance and the amount.
-  double NeededShare(std::int64_t tick) const {
-    if (!until_.needed) return 0;
-    const Needed& needed = *until_.needed;
-    const double chance = needed.chance > 0 ? through_ / needed.chance : 1.0;
-    const double amount =
-        needed.amount > 0 ? static_cast<double>(tick) * unit_ / needed.amount : 1.0;
-    return std::clamp(std::min(chance, amount), 0.0, 1.0);
   }
 
   // After the mass at `tick` moved on, its chance is known (every move takes
@@ -153,7 +139,7 @@ class Carrier {
   Carried WithTail(std::int64_t end, const RepeatingTail& tail) {
     byTick_.resize(static_cast<std::size_t>(end), 0.0);
     const double sum = std::accumulate(byTick_.begin(), byTick_.end(), 0.0) + TailMass(end, tail);
-    return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail, watch_.Bound()};
+    return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail, watch_.Bound(), EffortEnd::Complete};
   }
 
   // Moves the mass waiting at `tick` on by every move of its state.
@@ -249,6 +235,8 @@ class Carrier {
   const CarryUntil& until_;
   double unit_;  // paid per tick
   CarryTuning tuning_;
+  const Effort& effort_;
+  CarryGauge gauge_;
   std::size_t states_;
   TickRing ring_;
   std::vector<double*> ahead_;  // the mass each number of ticks after the tick moved on
@@ -262,7 +250,6 @@ class Carrier {
   double through_ = 0;    // reached the goal by the last tick moved on, while needed
   double resolving_ = 0;  // reached the goal at the tick being moved on
   double rounding_ = 0;   // what carried_ has yet to lose to the goal
-  double share_ = 0;
   double work_ = 0;  // see CarryUntil::mostWork
   double letGone_ = 0;
   double heldShare_ = 1;  // of the states, those holding mass at a tick, of late
@@ -271,8 +258,8 @@ class Carrier {
 }  // namespace
 
 Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until, double unit,
-                  const CarryTuning& tuning) {
-  return Carrier(graph, until, unit, tuning).Run(startTicks);
+                  const CarryTuning& tuning, const Effort& effort) {
+  return Carrier(graph, until, unit, tuning, effort).Run(startTicks);
 }
 
 }  // namespace korvane::lab
