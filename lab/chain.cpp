@@ -250,7 +250,7 @@ std::optional<FreshValues> ChainBuilder::Run(ChainScope scope, const Effort& eff
     const auto at = [&](std::size_t done) {
       return kExploreShare + (1 - kExploreShare) * static_cast<double>(done) / static_cast<double>(unknowns);
     };
-    if (!SolveComponent(component, values, effort.Part(at(solved), at(solved + size)))) return std::nullopt;
+    if (!SolveComponent(component, values, effort.Slice(at(solved), at(solved + size)))) return std::nullopt;
     solved += size;
   }
   return values;

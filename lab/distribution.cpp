@@ -41,9 +41,9 @@ ExactDistributions CarryBoth(const Goal& goal, const Policy& policy, const Carry
   CarryUntil attemptsUntil = until;
   if (attemptsUntil.needed) attemptsUntil.needed->amount = 0;  // an amount of money
   PaidDistribution attempts =
-      Carry(goal, policy, AttemptClock(), 1.0, attemptsUntil, entry, effort.Part(0, kAttemptsShare));
+      Carry(goal, policy, AttemptClock(), 1.0, attemptsUntil, entry, effort.Slice(0, kAttemptsShare));
   PaidDistribution money =
-      Carry(goal, policy, MoneyClock(), kMoneyTick, until, entry, effort.Part(kAttemptsShare, 1));
+      Carry(goal, policy, MoneyClock(), kMoneyTick, until, entry, effort.Slice(kAttemptsShare, 1));
   return {std::move(attempts), std::move(money)};
 }
 

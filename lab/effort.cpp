@@ -11,11 +11,11 @@ void Effort::Report(double share) const {
   if (sink_) sink_(from_ + width_ * std::clamp(share, 0.0, 1.0), step_);
 }
 
-Effort Effort::Part(double from, double to) const {
-  Effort part = *this;
-  part.from_ = from_ + width_ * from;
-  part.width_ = width_ * (to - from);
-  return part;
+Effort Effort::Slice(double from, double to) const {
+  Effort slice = *this;
+  slice.from_ = from_ + width_ * from;
+  slice.width_ = width_ * (to - from);
+  return slice;
 }
 
 Effort Effort::Step(int step) const {

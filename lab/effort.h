@@ -3,7 +3,7 @@
 // How a long piece of work is told to stop and tells how far it has come.
 // One effort carries both: a stop flag others may share (Ctrl-C, a newer
 // request in a window) and a sink for the share done, 0 to 1, rising. A
-// routine that runs several long ones in turn hands each a part of its own
+// routine that runs several long ones in turn hands each a slice of its own
 // effort, so the caller sees one line rise from start to finish.
 
 #include <atomic>
@@ -27,7 +27,7 @@ class Effort {
 
   // Never stops, tells no one.
   Effort() = default;
-  // Stops once `stop` (when given; it must outlive the effort and its parts)
+  // Stops once `stop` (when given; it must outlive the effort and its slices)
   // reads true, telling `sink` (when given) how far it has come.
   explicit Effort(const std::atomic<bool>* stop, Sink sink = {});
 
@@ -37,12 +37,12 @@ class Effort {
   // Whether anyone is told the share; work may skip gauging it otherwise.
   bool Reports() const { return static_cast<bool>(sink_); }
   // Tells the sink `share` (clamped to 0 to 1) of this effort is done,
-  // mapped onto the parent's range for a part; changes nothing without a
-  // sink.
+  // mapped onto the range it stands for in the effort it was sliced from;
+  // changes nothing without a sink.
   void Report(double share) const;
-  // The part from `from` to `to` (shares of this effort, rising): its 0 to 1
-  // is told as that range, and it stops when this effort does.
-  Effort Part(double from, double to) const;
+  // The slice from `from` to `to` (shares of this effort, rising): its 0 to
+  // 1 is told as that range, and it stops when this effort does.
+  Effort Slice(double from, double to) const;
   // This effort with every share told as step `step`.
   Effort Step(int step) const;
 

@@ -11,10 +11,10 @@ Effort SolveGauge::Evaluating(int round) {
   round_ = round;
   const double from = shown_;
   shown_ = from + (1 - from) * kEvaluationSpan;
-  return effort_.Step(round_).Part(from, shown_);
+  return effort_.Step(round_).Slice(from, shown_);
 }
 
-Effort SolveGauge::Improving() const { return effort_.Step(round_).Part(shown_, shown_); }
+Effort SolveGauge::Improving() const { return effort_.Step(round_).Slice(shown_, shown_); }
 
 void SolveGauge::Improved(std::int64_t changed, std::int64_t all) {
   const double reached = 1 - std::log1p(static_cast<double>(changed)) / std::log1p(static_cast<double>(all));

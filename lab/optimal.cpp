@@ -145,10 +145,10 @@ Policy OptimalPlan::ImprovedPolicy(bool canonical) const {
 
 // Gathering the values and deciding take about as long.
 std::optional<Policy> OptimalPlan::ImprovedPolicy(bool canonical, const Effort& effort) const {
-  const std::optional<std::vector<Cost>> gathered = GoOnTable(effort.Part(0, 0.5));
+  const std::optional<std::vector<Cost>> gathered = GoOnTable(effort.Slice(0, 0.5));
   if (!gathered) return std::nullopt;
   const std::vector<Cost>& on = *gathered;
-  const Effort deciding = effort.Part(0.5, 1);
+  const Effort deciding = effort.Slice(0.5, 1);
   Policy next = policy_;
   for (int mix = 0; mix < kMixCount; ++mix) {
     deciding.Report(static_cast<double>(mix) / kMixCount);
