@@ -26,6 +26,13 @@ void Consolidate(MoveRow& row, int self) {
   row = std::move(merged);
 }
 
+// Tells `effort` the share done, then whether it should stop: out of the
+// sweeps' loops, which it would otherwise crowd.
+[[gnu::noinline]] bool TellAndLook(const Effort& effort, double share) {
+  effort.Report(share);
+  return effort.StopAsked();
+}
+
 class Eliminator {
  public:
   explicit Eliminator(MarkovSystem& s)
@@ -43,9 +50,7 @@ class Eliminator {
     // Every kRowsPerProgress rows, both ways: the share is the rows passed
     // out of both sweeps.
     const auto stopped = [&](int passed) {
-      if (passed % kRowsPerProgress != 0) return false;
-      effort.Report(0.5 * passed / s_.size);
-      return effort.StopAsked();
+      return passed % kRowsPerProgress == 0 && TellAndLook(effort, 0.5 * passed / s_.size);
     };
     for (int k = 0; k < s_.size; ++k) {
       if (stopped(k)) return std::nullopt;
