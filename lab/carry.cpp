@@ -5,6 +5,8 @@
 #include <numeric>
 #include <utility>
 
+#include "lab/carry_limits.h"
+#include "lab/effort_gauges.h"
 #include "lab/settle_watch.h"
 #include "lab/tick_ring.h"
 
@@ -35,15 +37,47 @@ std::vector<std::int64_t> LoopLengths(const StateGraph& graph, std::int64_t leas
   return lengths;
 }
 
+// The mass not yet resolved, taken from as it reaches the goal, and what of
+// it was let go.
+struct Unresolved {
+  double carried = 1.0;  // not yet resolved
+  double resolving = 0;  // reached the goal at the tick being moved on
+  double rounding = 0;   // what `carried` has yet to lose to the goal
+  double letGone = 0;    // let go so far (see CarryUntil::letGo)
+
+  // Takes the mass that reached the goal this tick from `carried`, once and
+  // with its rounding carried over: taken move by move over millions of
+  // ticks, the roundings (and the amounts too small to change `carried` at
+  // all) added up to a few 10^-9, and the mass still to arrive read that
+  // much more than the ticks held.
+  void Resolve() {
+    const double take = std::exchange(resolving, 0.0) + rounding;
+    const double after = carried - take;
+    rounding = take - (carried - after);
+    carried = after;
+  }
+
+  // Whether mass `m`, below CarryUntil::letGo, is let go rather than
+  // carried: it stays in `carried`, so it counts as unresolved.
+  bool LetGo(double m) {
+    if (letGone + m > kLetGoAtMost) return false;
+    letGone += m;
+    return true;
+  }
+};
+
 // Carries the mass tick by tick: each tick it shows the watch the mass about
 // to move on, then moves it on by every move of its state.
 class Carrier {
  public:
-  Carrier(const StateGraph& graph, const CarryUntil& until, double unit, const CarryTuning& tuning)
+  Carrier(const StateGraph& graph, const CarryUntil& until, double unit, const CarryTuning& tuning,
+          const Effort& effort)
       : graph_(graph),
         until_(until),
-        unit_(unit),
-        tuning_(tuning),
+        checkByCellsBelow_(tuning.checkByCellsBelow),
+        limits_(until, unit, effort),
+        gauge_(effort, until, unit),
+        density_(kProgressTicks, tuning.markBelow),
         states_(static_cast<std::size_t>(graph.Size())),
         ring_(states_, static_cast<std::size_t>(graph.Widest())),
         ahead_(ring_.Width()),
@@ -59,86 +93,41 @@ class Carrier {
     const double lookingOver = static_cast<double>(states_) / kLookingPerMove;
     Views moved;  // the tick before, as it moved on
     std::int64_t tick = 0;
+    std::optional<EffortEnd> end;
     for (;; ++tick) {
-      const bool byCells = heldShare_ < tuning_.checkByCellsBelow;
-      if (const auto tail = watch_.Observe(tick, ring_, moved, carried_, byCells)) {
+      const bool byCells = density_.HeldShare() < checkByCellsBelow_;
+      if (const auto tail = watch_.Observe(tick, ring_, moved, mass_.carried, byCells)) {
         const double off = Unaccounted(tick, *tail);
         if (off <= until_.tailStray) return WithTail(tick, *tail);
         watch_.Refused(off);
       }
-      if (tick > 0 && KnowsWhatIsNeeded(tick - 1)) {
+      if (tick > 0 && limits_.KnowsWhatIsNeeded(tick - 1, byTick_[static_cast<std::size_t>(tick - 1)])) {
         --tick;  // the last tick moved on
+        end = EffortEnd::Complete;
         break;
       }
-      if (tick >= until_.mostTicks || carried_ <= kResolvedEnough || work_ >= until_.mostWork) break;
+      if ((end = limits_.EndsAt(tick, mass_.carried, work_))) break;
+      // Each state holding mass counts one, each tick lookingOver besides.
       work_ += lookingOver;
-      if (until_.stop && until_.stop->load(std::memory_order_relaxed)) break;
       if (tick % kProgressTicks == 0) {
-        Report(tick);
-        LookOverAsSparseAs(tick, lookingOver);
+        gauge_.Report({tick, mass_.carried, limits_.Through(), work_, watch_.Closeness()});
+        density_.Look(ring_, tick, work_, lookingOver * kProgressTicks);
       }
       moved = Advance(tick);
     }
     // Every mass still to arrive lands later than the last tick swept.
     while (!byTick_.empty() && byTick_.back() == 0) byTick_.pop_back();
-    return {std::move(byTick_), tick + 1, std::max(carried_, 0.0), std::nullopt, std::nullopt};
+    return {std::move(byTick_), tick + 1, std::max(mass_.carried, 0.0), std::nullopt, std::nullopt, *end};
   }
 
  private:
-  // Every kProgressTicks ticks: marks the runs that hold mass while it is
-  // sparse, and stops marking once it is not. Either way the same states are
-  // carried in the same order.
-  void LookOverAsSparseAs(std::int64_t tick, double lookingOver) {
-    // Each state that held mass counted one, each tick lookingOver besides.
-    const double cells = work_ - std::exchange(workAtLastLook_, work_) - lookingOver * kProgressTicks;
-    if (tick == 0) return;
-    heldShare_ = cells / (static_cast<double>(states_) * kProgressTicks);
-    ring_.MarkRuns(heldShare_ < tuning_.markBelow);
-  }
-
-  // The share done at `tick`: of the way, in orders of magnitude, from all
-  // the mass to what counts as resolved, of the closeness to a repeat, of
-  // the most work allowed, or of the way to what is needed, whichever is
-  // furthest. The mass leaves geometrically late in a carry, so its orders
-  // of magnitude pace the carry where its share resolved would stand at 99 %
-  // for the second half of it.
-  void Report(std::int64_t tick) {
-    if (!until_.progress) return;
-    const double orders = std::log(std::clamp(carried_, kResolvedEnough, 1.0));
-    const double resolving = orders / std::log(kResolvedEnough);
-    share_ = std::max(
-        {share_, resolving, watch_.Closeness(), work_ / until_.mostWork, NeededShare(tick)});
-    until_.progress(share_);
-  }
-
-  // How far the carry has come to what is needed, 0 to 1: the nearer of
-  // the chance and the amount.
-  double NeededShare(std::int64_t tick) const {
-    if (!until_.needed) return 0;
-    const Needed& needed = *until_.needed;
-    const double chance = needed.chance > 0 ? through_ / needed.chance : 1.0;
-    const double amount =
-        needed.amount > 0 ? static_cast<double>(tick) * unit_ / needed.amount : 1.0;
-    return std::clamp(std::min(chance, amount), 0.0, 1.0);
-  }
-
-  // After the mass at `tick` moved on, its chance is known (every move takes
-  // a tick or more): whether that is all that is needed, the chance through
-  // it reaching what is, and the amount too.
-  bool KnowsWhatIsNeeded(std::int64_t tick) {
-    if (!until_.needed) return false;
-    through_ += byTick_[static_cast<std::size_t>(tick)];
-    return through_ >= until_.needed->chance &&
-           static_cast<double>(tick) * unit_ >= until_.needed->amount;
-  }
-
   // How far the mass the tail from `end` on holds is from the mass still to
   // arrive there. A tail is taken only within the chance it may stray by: a
   // shape fitted to very little mass could otherwise promise more than there
   // is.
   double Unaccounted(std::int64_t end, const RepeatingTail& tail) const {
     const auto at = byTick_.begin() + static_cast<std::ptrdiff_t>(end);
-    const double arriving = carried_ + std::accumulate(at, byTick_.end(), 0.0);
+    const double arriving = mass_.carried + std::accumulate(at, byTick_.end(), 0.0);
     return std::abs(TailMass(end, tail) - arriving);
   }
 
@@ -153,7 +142,7 @@ class Carrier {
   Carried WithTail(std::int64_t end, const RepeatingTail& tail) {
     byTick_.resize(static_cast<std::size_t>(end), 0.0);
     const double sum = std::accumulate(byTick_.begin(), byTick_.end(), 0.0) + TailMass(end, tail);
-    return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail, watch_.Bound()};
+    return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail, watch_.Bound(), EffortEnd::Complete};
   }
 
   // Moves the mass waiting at `tick` on by every move of its state.
@@ -176,20 +165,8 @@ class Carrier {
         if (TickRing::AnyMass(slot + run)) MoveRun<false>(tick, slot, run, views);
       }
     }
-    Resolve();
+    mass_.Resolve();
     return views;
-  }
-
-  // Takes the mass that reached the goal this tick from carried_, once and
-  // with its rounding carried over: taken move by move over millions of
-  // ticks, the roundings (and the amounts too small to change carried_ at
-  // all) added up to a few 10^-9, and the mass still to arrive read that
-  // much more than the ticks held.
-  void Resolve() {
-    const double take = std::exchange(resolving_, 0.0) + rounding_;
-    const double after = carried_ - take;
-    rounding_ = take - (carried_ - after);
-    carried_ = after;
   }
 
   // What moving mass on adds up, held in locals while a run of states is
@@ -207,28 +184,20 @@ class Carrier {
   // `marking` the runs it lands in while mass is sparse.
   template <bool marking>
   void MoveRun(std::int64_t tick, double* slot, std::size_t first, Views& views) {
-    Sums sums{views.all, views.weighed, resolving_, work_};
+    Sums sums{views.all, views.weighed, mass_.resolving, work_};
     const double letGo = until_.letGo;
     for (std::size_t s = first; s < std::min(first + kRun, states_); ++s) {
       const double m = slot[s];
       if (m == 0) continue;
       slot[s] = 0;
-      if (m < letGo && LetGo(m)) continue;
+      if (m < letGo && mass_.LetGo(m)) continue;
       sums.work += 1;
       sums.all += m;
       sums.weighed += m * weights_[s];
       MoveOn<marking>(tick, s, m, sums);
     }
-    views.all = sums.all, views.weighed = sums.weighed, resolving_ = sums.resolving,
+    views.all = sums.all, views.weighed = sums.weighed, mass_.resolving = sums.resolving,
     work_ = sums.work;
-  }
-
-  // Whether mass `m`, below until_.letGo, is let go rather than carried: it
-  // stays in carried_, so it counts as unresolved.
-  bool LetGo(double m) {
-    if (letGone_ + m > kLetGoAtMost) return false;
-    letGone_ += m;
-    return true;
   }
 
   template <bool marking>
@@ -247,8 +216,10 @@ class Carrier {
 
   const StateGraph& graph_;
   const CarryUntil& until_;
-  double unit_;  // paid per tick
-  CarryTuning tuning_;
+  double checkByCellsBelow_;  // see CarryTuning
+  CarryLimits limits_;
+  CarryGauge gauge_;
+  RingDensity density_;
   std::size_t states_;
   TickRing ring_;
   std::vector<double*> ahead_;  // the mass each number of ticks after the tick moved on
@@ -256,23 +227,16 @@ class Carrier {
   HeldRuns* held_ = nullptr;    // the ring's marked runs at the tick moved on, if any
   std::vector<double> weights_;
   SettleWatch watch_;
-  double workAtLastLook_ = 0;
   std::vector<double> byTick_;
-  double carried_ = 1.0;
-  double through_ = 0;    // reached the goal by the last tick moved on, while needed
-  double resolving_ = 0;  // reached the goal at the tick being moved on
-  double rounding_ = 0;   // what carried_ has yet to lose to the goal
-  double share_ = 0;
+  Unresolved mass_;
   double work_ = 0;  // see CarryUntil::mostWork
-  double letGone_ = 0;
-  double heldShare_ = 1;  // of the states, those holding mass at a tick, of late
 };
 
 }  // namespace
 
 Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until, double unit,
-                  const CarryTuning& tuning) {
-  return Carrier(graph, until, unit, tuning).Run(startTicks);
+                  const CarryTuning& tuning, const Effort& effort) {
+  return Carrier(graph, until, unit, tuning, effort).Run(startTicks);
 }
 
 }  // namespace korvane::lab

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "lab/effort.h"
 #include "lab/paid.h"
 #include "lab/state_graph.h"
 
@@ -21,6 +22,7 @@ struct Carried {
   double unresolved = 0;       // mass carried to the end that had not reached the goal
   std::optional<RepeatingTail> tail;
   std::optional<TailBound> bound;  // what positivity proves about the tail
+  EffortEnd end = EffortEnd::Complete;  // how the carry ended
 };
 
 // How the carry goes about its work, by the share of a tick's states that
@@ -39,8 +41,11 @@ struct CarryTuning {
 
 // Carries the mass of the graph's first state from tick `startTicks` as
 // `until` allows, each tick standing for `unit` of what is paid (for
-// `until.needed`).
+// `until.needed`). Looks at `effort` every tick, ending at once when it
+// stops, and tells it the share done every few thousand ticks. Ends
+// Complete when all is resolved, a tail follows or what is needed is known;
+// OverAllowedWork at `until`'s most ticks or work.
 Carried CarryMass(const StateGraph& graph, int startTicks, const CarryUntil& until, double unit = 1,
-                  const CarryTuning& tuning = {});
+                  const CarryTuning& tuning = {}, const Effort& effort = {});
 
 }  // namespace korvane::lab

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 
 #include "lab/components.h"
 #include "lab/merge_by.h"
@@ -44,7 +46,7 @@ class ChainBuilder {
  public:
   ChainBuilder(const Goal& goal, const Policy& policy) : process_(goal), policy_(policy) {}
 
-  FreshValues Run(ChainScope scope, const ChainProgress& progress);
+  std::optional<FreshValues> Run(ChainScope scope, const Effort& effort);
 
  private:
   bool Reached(int mix) const { return process_.Reached(mix); }
@@ -53,10 +55,11 @@ class ChainBuilder {
   std::vector<Mass> Decide(const std::vector<Mass>& points, Row& row) const;
   Row Cycle(int luck, int keptMix) const;
   void Demand(int mix, int luck, std::vector<Target>& work);
-  void Explore(ChainScope scope, const ChainProgress& progress);
+  // False when `effort` stopped it.
+  bool Explore(ChainScope scope, const Effort& effort);
   std::vector<std::vector<int>> Components() const;
-  void SolveComponent(const std::vector<int>& mixes, FreshValues& values,
-                      const SolveProgress& progress) const;
+  // False when `effort` stopped it.
+  bool SolveComponent(const std::vector<int>& mixes, FreshValues& values, const Effort& effort) const;
 
   DecisionProcess process_;
   const Policy& policy_;
@@ -112,7 +115,7 @@ void ChainBuilder::Demand(int mix, int luck, std::vector<Target>& work) {
   work.push_back({mix, luck, 0});
 }
 
-void ChainBuilder::Explore(ChainScope scope, const ChainProgress& progress) {
+bool ChainBuilder::Explore(ChainScope scope, const Effort& effort) {
   std::vector<Target> work;
   for (int mix = 0; mix < kKeptMixCount; ++mix) {
     if (Reached(mix)) continue;
@@ -127,10 +130,11 @@ void ChainBuilder::Explore(ChainScope scope, const ChainProgress& progress) {
     for (const Target& to : row.targets) Demand(to.mix, to.luck, work);
     Block& b = blocks_[t.mix];
     b.rows[static_cast<std::size_t>(b.index[t.luck])] = std::move(row);
-    if (progress && n % kRowsPerProgress == 0 &&
-        !progress(kExploreShare * std::min(1.0, static_cast<double>(n) / expected)))
-      throw ChainCancelled();
+    if (n % kRowsPerProgress != 0) continue;
+    effort.Report(kExploreShare * std::min(1.0, static_cast<double>(n) / expected));
+    if (effort.StopAsked()) return false;
   }
+  return true;
 }
 
 // Kept mixes that revert to each other: each component comes after every
@@ -156,8 +160,8 @@ std::vector<std::vector<int>> ChainBuilder::Components() const {
 
 // Unknowns ordered by falling luck keep the elimination's fill near the
 // diagonal: ordinary results raise luck a little, Silver lowers it by 100.
-void ChainBuilder::SolveComponent(const std::vector<int>& mixes, FreshValues& values,
-                                  const SolveProgress& progress) const {
+bool ChainBuilder::SolveComponent(const std::vector<int>& mixes, FreshValues& values,
+                                  const Effort& effort) const {
   std::vector<std::pair<int, int>> unknowns;  // (luck, mix)
   for (int m : mixes) {
     for (int luck : blocks_[m].lucks) unknowns.emplace_back(luck, m);
@@ -185,13 +189,15 @@ void ChainBuilder::SolveComponent(const std::vector<int>& mixes, FreshValues& va
       system.cost[r] += t.p * values.At(t.luck, t.mix);
     }
   }
-  const std::vector<Cost> x = SolveMarkovSystem(std::move(system), progress);
+  const std::optional<std::vector<Cost>> x = SolveMarkovSystem(std::move(system), effort);
+  if (!x) return false;
   for (std::size_t c = 0; c < unknowns.size(); ++c)
-    values.At(unknowns[c].first, unknowns[c].second) = x[c];
+    values.At(unknowns[c].first, unknowns[c].second) = (*x)[c];
+  return true;
 }
 
-FreshValues ChainBuilder::Run(ChainScope scope, const ChainProgress& progress) {
-  Explore(scope, progress);
+std::optional<FreshValues> ChainBuilder::Run(ChainScope scope, const Effort& effort) {
+  if (!Explore(scope, effort)) return std::nullopt;
   FreshValues values;
   for (int mix = 0; mix < kKeptMixCount; ++mix) {
     if (!Reached(mix)) continue;
@@ -203,11 +209,10 @@ FreshValues ChainBuilder::Run(ChainScope scope, const ChainProgress& progress) {
     std::size_t size = 0;
     for (int m : component) size += blocks_[m].lucks.size();
     // The elimination's share of this component, within the whole solve's.
-    const SolveProgress share = [&](double s) {
-      const double done = static_cast<double>(solved) + s * static_cast<double>(size);
-      return progress(kExploreShare + (1 - kExploreShare) * done / static_cast<double>(unknowns));
+    const auto at = [&](std::size_t done) {
+      return kExploreShare + (1 - kExploreShare) * static_cast<double>(done) / static_cast<double>(unknowns);
     };
-    SolveComponent(component, values, progress ? share : SolveProgress{});
+    if (!SolveComponent(component, values, effort.Slice(at(solved), at(solved + size)))) return std::nullopt;
     solved += size;
   }
   return values;
@@ -225,9 +230,14 @@ bool FreshValues::Known(int luck, int keptMix) const { return !std::isnan(At(luc
 
 namespace korvane::lab {
 
-FreshValues EvaluatePolicy(const Goal& goal, const Policy& policy, ChainScope scope,
-                           const ChainProgress& progress) {
-  return ChainBuilder(goal, policy).Run(scope, progress);
+std::optional<FreshValues> EvaluatePolicy(const Goal& goal, const Policy& policy, ChainScope scope,
+                                          const Effort& effort) {
+  return ChainBuilder(goal, policy).Run(scope, effort);
+}
+
+FreshValues EvaluatePolicy(const Goal& goal, const Policy& policy, ChainScope scope) {
+  // An effort that never stops always ends with the values.
+  return *EvaluatePolicy(goal, policy, scope, Effort{});
 }
 
 }  // namespace korvane::lab

@@ -12,9 +12,7 @@
 // solved together, the others in order, each by GTH elimination over falling
 // luck.
 
-#include <atomic>
-#include <functional>
-#include <stdexcept>
+#include <optional>
 #include <vector>
 
 #include "lab/gth.h"
@@ -43,15 +41,14 @@ class FreshValues {
   std::vector<Cost> values_;
 };
 
-// Called with the share of the work done, 0 to 1, at least every
-// kRowsPerProgress rows of the exploration and the elimination; returning
-// false cancels (ChainCancelled).
-using ChainProgress = SolveProgress;
-
-// Evaluates `policy` for a grade goal. Throws std::invalid_argument for a
-// bonus goal, std::runtime_error when the policy never reaches the goal from
-// some explored point, ChainCancelled when `progress` says stop.
-FreshValues EvaluatePolicy(const Goal& goal, const Policy& policy, ChainScope scope,
-                           const ChainProgress& progress = {});
+// Evaluates `policy` for a grade goal, telling `effort` the share done and
+// looking whether it should stop at least every kRowsPerProgress rows of the
+// exploration and the elimination: nothing when it stopped. Throws
+// std::invalid_argument for a bonus goal, std::runtime_error when the policy
+// never reaches the goal from some explored point.
+std::optional<FreshValues> EvaluatePolicy(const Goal& goal, const Policy& policy, ChainScope scope,
+                                          const Effort& effort);
+// The same, run to its end.
+FreshValues EvaluatePolicy(const Goal& goal, const Policy& policy, ChainScope scope);
 
 }  // namespace korvane::lab

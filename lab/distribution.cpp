@@ -29,27 +29,21 @@ struct Entry {
 constexpr Entry kRoll{{0, MixIndex({})}, -1};
 
 PaidDistribution Carry(const Goal& goal, const Policy& policy, const Clock& clock, double unit,
-                       const CarryUntil& until, const Entry& entry) {
+                       const CarryUntil& until, const Entry& entry, const Effort& effort) {
   const StateGraph graph(goal, policy, clock, entry.point);
   const int startTicks = entry.keptMix >= 0 ? clock.revert[static_cast<std::size_t>(entry.keptMix)] : 0;
-  Carried c = CarryMass(graph, startTicks, until, unit);
-  return PaidDistribution(unit, std::move(c.byTick), c.known, c.unresolved, c.tail, c.bound);
-}
-
-// `until` with its progress scaled into [from, from + share).
-CarryUntil Part(const CarryUntil& until, double from, double share) {
-  CarryUntil part = until;
-  if (until.progress) part.progress = [&until, from, share](double done) { until.progress(from + share * done); };
-  return part;
+  Carried c = CarryMass(graph, startTicks, until, unit, {}, effort);
+  return PaidDistribution(unit, std::move(c.byTick), c.known, c.unresolved, c.tail, c.bound, c.end);
 }
 
 ExactDistributions CarryBoth(const Goal& goal, const Policy& policy, const CarryUntil& until,
-                             const Entry& entry) {
-  CarryUntil attemptsUntil = Part(until, 0, kAttemptsShare);
+                             const Entry& entry, const Effort& effort) {
+  CarryUntil attemptsUntil = until;
   if (attemptsUntil.needed) attemptsUntil.needed->amount = 0;  // an amount of money
-  PaidDistribution attempts = Carry(goal, policy, AttemptClock(), 1.0, attemptsUntil, entry);
+  PaidDistribution attempts =
+      Carry(goal, policy, AttemptClock(), 1.0, attemptsUntil, entry, effort.Slice(0, kAttemptsShare));
   PaidDistribution money =
-      Carry(goal, policy, MoneyClock(), kMoneyTick, Part(until, kAttemptsShare, 1 - kAttemptsShare), entry);
+      Carry(goal, policy, MoneyClock(), kMoneyTick, until, entry, effort.Slice(kAttemptsShare, 1));
   return {std::move(attempts), std::move(money)};
 }
 
@@ -66,13 +60,14 @@ std::optional<std::int64_t> FirstReaching(const std::vector<double>& through, st
 
 PaidDistribution::PaidDistribution(double unit, std::vector<double> byTick, std::int64_t known,
                                    double unresolved, std::optional<RepeatingTail> tail,
-                                   std::optional<TailBound> bound)
+                                   std::optional<TailBound> bound, EffortEnd end)
     : unit_(unit),
       byTick_(std::move(byTick)),
       known_(known),
       unresolved_(unresolved),
       tail_(tail),
-      bound_(bound) {
+      bound_(bound),
+      end_(end) {
   if (tail_ && (tail_->period <= 0 || tail_->period > Ticks() || !(tail_->ratio >= 0 && tail_->ratio < 1)))
     throw std::invalid_argument("a repeating tail must be a loop of the ticks carried, shrinking");
   if (bound_ && (!tail_ || !(bound_->lowRatio > 0 && bound_->lowRatio <= tail_->ratio) ||
@@ -257,16 +252,19 @@ double PaidDistribution::Mean() const {
   return sum * unit_;
 }
 
-PaidDistribution AttemptsDistribution(const Goal& goal, const Policy& policy, CarryUntil until) {
-  return Carry(goal, policy, AttemptClock(), 1.0, until, kRoll);
+PaidDistribution AttemptsDistribution(const Goal& goal, const Policy& policy, CarryUntil until,
+                                      const Effort& effort) {
+  return Carry(goal, policy, AttemptClock(), 1.0, until, kRoll, effort);
 }
 
-PaidDistribution MoneyDistribution(const Goal& goal, const Policy& policy, CarryUntil until) {
-  return Carry(goal, policy, MoneyClock(), kMoneyTick, until, kRoll);
+PaidDistribution MoneyDistribution(const Goal& goal, const Policy& policy, CarryUntil until,
+                                   const Effort& effort) {
+  return Carry(goal, policy, MoneyClock(), kMoneyTick, until, kRoll, effort);
 }
 
-ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const CarryUntil& until) {
-  return CarryBoth(goal, policy, until, kRoll);
+ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const CarryUntil& until,
+                                   const Effort& effort) {
+  return CarryBoth(goal, policy, until, kRoll, effort);
 }
 
 namespace {
@@ -287,17 +285,19 @@ PaidDistribution NothingToPay(double unit) { return PaidDistribution(unit, {1.0}
 }  // namespace
 
 ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy,
-                                     const CarryUntil& until, int luck, const GradeMix& held) {
+                                     const CarryUntil& until, int luck, const GradeMix& held,
+                                     const Effort& effort) {
   const std::optional<Entry> entry = EntryFrom(goal, policy, luck, held);
   if (!entry) return {NothingToPay(1.0), NothingToPay(kMoneyTick)};
-  return CarryBoth(goal, policy, until, *entry);
+  return CarryBoth(goal, policy, until, *entry, effort);
 }
 
 PaidDistribution MoneyDistributionFrom(const Goal& goal, const Policy& policy,
-                                       const CarryUntil& until, int luck, const GradeMix& held) {
+                                       const CarryUntil& until, int luck, const GradeMix& held,
+                                       const Effort& effort) {
   const std::optional<Entry> entry = EntryFrom(goal, policy, luck, held);
   if (!entry) return NothingToPay(kMoneyTick);
-  return Carry(goal, policy, MoneyClock(), kMoneyTick, until, *entry);
+  return Carry(goal, policy, MoneyClock(), kMoneyTick, until, *entry, effort);
 }
 
 std::vector<std::pair<double, double>> CumulativeMoney(const PaidDistribution& money, double upTo,

@@ -7,13 +7,12 @@
 // The clock, the carry's limits and the answer's shapes are in lab/paid.h.
 
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "lab/effort.h"
 #include "lab/goal.h"
 #include "lab/paid.h"
 #include "lab/percentiles.h"
@@ -28,12 +27,13 @@ class PaidDistribution {
   // full for the first `known` ticks (later ones may still be short of mass
   // that was not carried); past its end the `tail` goes on, or else
   // `unresolved` mass had not reached the goal; `bound` is what is proven
-  // about the tail. Throws std::invalid_argument for a tail longer than
+  // about the tail; `end` is how the carry ended. Throws std::invalid_argument for a tail longer than
   // `byTick` or whose ratio is not below 1, or a bound without a tail or whose
   // ratios do not bracket the tail's.
   PaidDistribution(double unit, std::vector<double> byTick, std::int64_t known, double unresolved,
                    std::optional<RepeatingTail> tail = std::nullopt,
-                   std::optional<TailBound> bound = std::nullopt);
+                   std::optional<TailBound> bound = std::nullopt,
+                   EffortEnd end = EffortEnd::Complete);
 
   // Chance of reaching the goal having paid at most `amount`. Every chance
   // a distribution gives is a share of all the mass it accounts for (carried
@@ -72,6 +72,9 @@ class PaidDistribution {
   // Whether every chance is known, at any amount.
   bool Complete() const;
   double Unit() const { return unit_; }
+  // How the carry that worked it out ended: short of Complete, what was not
+  // worked out stays unresolved.
+  EffortEnd End() const { return end_; }
   // The mass reaching the goal at each tick worked out one by one, as carried
   // (At() gives it as a share; the tail follows them).
   const std::vector<double>& ByTick() const { return byTick_; }
@@ -111,6 +114,7 @@ class PaidDistribution {
   std::optional<RepeatingTail> tail_;
   std::optional<TailBound> bound_;
   double whole_ = 0;  // all the mass accounted for: carried, tail and unresolved
+  EffortEnd end_;
 };
 
 // Both distributions of one policy, as the lab reports them.
@@ -119,13 +123,17 @@ struct ExactDistributions {
   PaidDistribution money;
 };
 
-// The distributions under `policy` for a grade goal. Throws
+// The distributions under `policy` for a grade goal, carried as `until` says
+// and as far as `effort` lets them (see CarryMass). Throws
 // std::invalid_argument for a bonus goal.
-PaidDistribution AttemptsDistribution(const Goal& goal, const Policy& policy, CarryUntil until);
-PaidDistribution MoneyDistribution(const Goal& goal, const Policy& policy, CarryUntil until);
+PaidDistribution AttemptsDistribution(const Goal& goal, const Policy& policy, CarryUntil until,
+                                      const Effort& effort = {});
+PaidDistribution MoneyDistribution(const Goal& goal, const Policy& policy, CarryUntil until,
+                                   const Effort& effort = {});
 
-// Both, carried as `until` says.
-ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const CarryUntil& until);
+// Both, the attempts' carry told to `effort` as the first tenth of the work.
+ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const CarryUntil& until,
+                                   const Effort& effort = {});
 
 // Both for what is still to pay from a weapon at a decision point (after the
 // roll or an attempt), holding `held` stars at `luck`: the policy decides
@@ -134,11 +142,12 @@ ExactDistributions DistributionsOf(const Goal& goal, const Policy& policy, const
 // std::out_of_range for a luck no weapon holds (outside 0 to kLuckLimit - 1),
 // std::invalid_argument for a bonus goal.
 ExactDistributions DistributionsFrom(const Goal& goal, const Policy& policy, const CarryUntil& until,
-                                     int luck, const GradeMix& held);
+                                     int luck, const GradeMix& held, const Effort& effort = {});
 // The money of DistributionsFrom alone, as the advisor reads it, the same
 // way and with the same errors.
 PaidDistribution MoneyDistributionFrom(const Goal& goal, const Policy& policy,
-                                       const CarryUntil& until, int luck, const GradeMix& held);
+                                       const CarryUntil& until, int luck, const GradeMix& held,
+                                       const Effort& effort = {});
 
 // The cumulative chance of reaching the goal within each amount of money, as
 // `points` + 1 evenly spaced (amount, chance) points for a chart from nought

@@ -1,7 +1,9 @@
 #include "lab/gth.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "lab/merge_by.h"
 
@@ -18,6 +20,13 @@ void Consolidate(MoveRow& row, int self) {
       [self](const MarkovSystem::Entry& e) { return e.column == self || !(e.p > 0); });
 }
 
+// Tells `effort` the share done, then whether it should stop: out of the
+// sweeps' loops, which it would otherwise crowd.
+[[gnu::noinline]] bool TellAndLook(const Effort& effort, double share) {
+  effort.Report(share);
+  return effort.StopAsked();
+}
+
 class Eliminator {
  public:
   explicit Eliminator(MarkovSystem& s)
@@ -31,20 +40,19 @@ class Eliminator {
     }
   }
 
-  std::vector<Cost> Solve(const SolveProgress& progress) {
+  std::optional<std::vector<Cost>> Solve(const Effort& effort) {
     // Every kRowsPerProgress rows, both ways: the share is the rows passed
     // out of both sweeps.
-    const auto ask = [&](int passed) {
-      if (progress && passed % kRowsPerProgress == 0 && !progress(0.5 * passed / s_.size))
-        throw ChainCancelled();
+    const auto stopped = [&](int passed) {
+      return passed % kRowsPerProgress == 0 && TellAndLook(effort, 0.5 * passed / s_.size);
     };
     for (int k = 0; k < s_.size; ++k) {
-      ask(k);
+      if (stopped(k)) return std::nullopt;
       Eliminate(k);
     }
     std::vector<Cost> x(static_cast<std::size_t>(s_.size));
     for (int k = s_.size - 1; k >= 0; --k) {
-      ask(2 * s_.size - 1 - k);
+      if (stopped(2 * s_.size - 1 - k)) return std::nullopt;
       Cost sum = s_.cost[k];
       for (const auto& e : s_.moves[k]) {
         if (e.column > k) sum += e.p * x[e.column];
@@ -100,8 +108,13 @@ class Eliminator {
 
 }  // namespace
 
-std::vector<Cost> SolveMarkovSystem(MarkovSystem system, const SolveProgress& progress) {
-  return Eliminator(system).Solve(progress);
+std::optional<std::vector<Cost>> SolveMarkovSystem(MarkovSystem system, const Effort& effort) {
+  return Eliminator(system).Solve(effort);
+}
+
+std::vector<Cost> SolveMarkovSystem(MarkovSystem system) {
+  // An effort that never stops always ends with the values.
+  return *SolveMarkovSystem(std::move(system), Effort{});
 }
 
 }  // namespace korvane::lab

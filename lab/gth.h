@@ -8,11 +8,11 @@
 // elimination only ever adds non-negative terms: no cancellation, full double
 // precision even where leaving takes billions of steps.
 
-#include <functional>
-#include <stdexcept>
+#include <optional>
 #include <vector>
 
 #include "lab/cost.h"
+#include "lab/effort.h"
 
 namespace korvane::lab {
 
@@ -33,24 +33,18 @@ struct MarkovSystem {
         cost(static_cast<std::size_t>(n)) {}
 };
 
-// Called with the share of the work done, 0 to 1; returning false cancels.
-using SolveProgress = std::function<bool(double)>;
-
-// Thrown when a progress callback cancels.
-struct ChainCancelled : std::runtime_error {
-  ChainCancelled() : std::runtime_error("cancelled") {}
-};
-
-// Unknowns eliminated between two calls of a solve's progress callback: a
-// few milliseconds of the largest systems, nothing measurable of the work.
+// Unknowns eliminated between two looks at a solve's effort: a few
+// milliseconds of the largest systems, nothing measurable of the work.
 inline constexpr int kRowsPerProgress = 256;
 
 // The expected total cost from every unknown until the chain leaves.
 // Eliminates in index order; put unknowns that move to each other close
-// together to keep the fill small. Calls `progress` every kRowsPerProgress
-// unknowns of the elimination and of the substitution back, with the share
-// of both done. Throws std::runtime_error when some
-// unknown can never leave, ChainCancelled when `progress` says stop.
-std::vector<Cost> SolveMarkovSystem(MarkovSystem system, const SolveProgress& progress = {});
+// together to keep the fill small. Every kRowsPerProgress unknowns of the
+// elimination and of the substitution back, tells `effort` the share of both
+// done, then looks whether it should stop: nothing when it stopped. Throws
+// std::runtime_error when some unknown can never leave.
+std::optional<std::vector<Cost>> SolveMarkovSystem(MarkovSystem system, const Effort& effort);
+// The same, run to its end.
+std::vector<Cost> SolveMarkovSystem(MarkovSystem system);
 
 }  // namespace korvane::lab

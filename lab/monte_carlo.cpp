@@ -88,7 +88,7 @@ std::shared_ptr<const Policy> PolicyOf(const Strategy& strategy) {
 }
 
 TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32_t generatorSeed,
-                     const std::atomic<bool>* stop) {
+                     const Effort& effort) {
   Lcg rng(generatorSeed);
   WeaponState state;
   RollNewWeapon(state, rng);
@@ -103,7 +103,7 @@ TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32
     const bool asks = !fresh && state.starLevel >= fewestToRevert;
     const Decision d = asks ? policy.Decide(state.luck, held) : Decision{};
     if (d.revert) {
-      if (stop && stop->load(std::memory_order_relaxed)) {
+      if (effort.StopAsked()) {
         return Finish(TrialResult::End::Stopped, state, reverts);
       }
       const KeptSet kept = SlotsForMix(state, d.keep);
@@ -122,18 +122,21 @@ TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32
   return Finish(reached ? TrialResult::End::Reached : TrialResult::End::OverBudget, state, reverts);
 }
 
-void RunTrialsTo(const Strategy& strategy, std::uint64_t seed, std::int64_t trials, int threads,
-                 const TrialSink& sink, const std::atomic<bool>* stop) {
+EffortEnd RunTrialsTo(const Strategy& strategy, std::uint64_t seed, std::int64_t trials, int threads,
+                      const TrialSink& sink, const Effort& effort) {
   CheckTrialCount(trials);
   const std::shared_ptr<const Policy> policy = PolicyOf(strategy);
-  auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-  ForEachChunk(trials, threads, stop, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end && !stopped(); ++i) {
+  std::atomic<std::int64_t> handedOn{0};
+  ForEachChunk(trials, threads, effort, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end && !effort.StopAsked(); ++i) {
       const TrialResult r =
-          RunTrial(strategy, *policy, TrialSeed(seed, static_cast<std::uint64_t>(i)), stop);
-      if (r.end != TrialResult::End::Stopped) sink(i, r);
+          RunTrial(strategy, *policy, TrialSeed(seed, static_cast<std::uint64_t>(i)), effort);
+      if (r.end == TrialResult::End::Stopped) continue;
+      sink(i, r);
+      handedOn.fetch_add(1, std::memory_order_relaxed);
     }
   });
+  return handedOn.load() == std::max<std::int64_t>(trials, 0) ? EffortEnd::Complete : EffortEnd::Stopped;
 }
 
 std::vector<TrialResult> RunTrials(const Strategy& strategy, std::uint64_t seed,

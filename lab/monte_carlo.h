@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/effort.h"
 #include "lab/goal.h"
 #include "lab/keep_rule.h"
 #include "lab/policy.h"
@@ -66,24 +67,26 @@ std::shared_ptr<const Policy> PolicyOf(const Strategy& strategy);
 // One weapon from its roll: after the roll and every attempt, stop at the
 // goal, else do what `policy` decides (straight after a revert it always goes
 // on). A revert keeps, in each grade class, the stars with the largest
-// bonuses. Prices and draws are the model's own. Once `stop` (when given)
-// reads true, the weapon ends Stopped at its next revert.
+// bonuses. Prices and draws are the model's own. Once `effort` stops, the
+// weapon ends Stopped at its next revert.
 TrialResult RunTrial(const Strategy& strategy, const Policy& policy, std::uint32_t generatorSeed,
-                     const std::atomic<bool>* stop = nullptr);
+                     const Effort& effort = {});
 
 // Receives each finished trial with its index: called on the worker threads,
 // once per trial, in no set order, and for different trials at once.
 using TrialSink = std::function<void(std::int64_t trial, const TrialResult& result)>;
 
 // Trials 0 .. trials-1 on `threads` threads (at least 1), each handed to
-// `sink` as it finishes. Once `stop` (when given) reads true no further trial
-// starts, the trials under way end at their next revert without being handed
-// on, and the call returns. An exception from a trial or from `sink`, on any
-// thread, stops the run too: no thread takes further trials, and once all
-// have stopped the exception is rethrown here. Throws std::invalid_argument,
-// running nothing, for more than kMaxTrials trials.
-void RunTrialsTo(const Strategy& strategy, std::uint64_t seed, std::int64_t trials, int threads,
-                 const TrialSink& sink, const std::atomic<bool>* stop = nullptr);
+// `sink` as it finishes. Once `effort` stops no further trial starts, the
+// trials under way end at their next revert without being handed on, and the
+// call returns Stopped unless every trial was handed on (Complete). The
+// effort's share is not told: the caller counts what `sink` receives. An
+// exception from a trial or from `sink`, on any thread, stops the run too: no
+// thread takes further trials, and once all have stopped the exception is
+// rethrown here. Throws std::invalid_argument, running nothing, for more than
+// kMaxTrials trials.
+EffortEnd RunTrialsTo(const Strategy& strategy, std::uint64_t seed, std::int64_t trials, int threads,
+                      const TrialSink& sink, const Effort& effort = {});
 
 // Trials 0 .. trials-1 on `threads` threads (at least 1), in trial order; the
 // same on any number of threads. `done`, when given, counts finished trials

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "lab/effort_gauges.h"
 #include "model/tables.h"
 
 namespace korvane::lab {
@@ -17,6 +18,8 @@ namespace {
 // values run to 10^16 两 (gold:8), where one attempt is 10^-12 of the whole.
 constexpr double kTie = 1e-14;
 constexpr int kMostRounds = 100;
+// Decisions a policy makes: one at every luck with every held mix.
+constexpr std::int64_t kDecisions = std::int64_t{kLuckLimit} * kMixCount;
 
 // The nodes a policy's steps join: every decision point, then every fresh
 // point going on (right after the roll or a revert).
@@ -29,44 +32,6 @@ int FreshNode(int luck, int keptMix) { return kPointNodes + luck * kKeptMixCount
 bool Better(double candidate, double current) {
   return candidate < current - kTie * std::abs(current);
 }
-
-// How far a solve has come, 0 to 1, on the policy's changed decisions: the
-// rounds' count is not known ahead, but after a round that changed c of all N
-// decisions the solve stands at least at 1 - log(1 + c) / log(1 + N), and at
-// 1 once none change. As changes can linger for many rounds, each round's
-// evaluation also closes an eighth of the rest of the way. It never goes back.
-class SolveGauge {
- public:
-  explicit SolveGauge(const OptimiseProgress& progress) : progress_(progress) {}
-
-  bool Evaluating(int round, double share) {
-    if (round != round_) {
-      round_ = round;
-      roundStart_ = shown_;
-    }
-    return Report(roundStart_ + (1 - roundStart_) * kEvaluationSpan * share);
-  }
-  bool Improving() { return Report(shown_); }
-  void Improved(std::int64_t changed) {
-    const double all = static_cast<double>(kLuckLimit) * kMixCount;
-    shown_ = std::max(shown_, 1 - std::log1p(static_cast<double>(changed)) / std::log1p(all));
-  }
-  // The solve ends; reported even to a caller that would cancel now.
-  void Done() { Report(1); }
-
- private:
-  static constexpr double kEvaluationSpan = 1.0 / 8;
-
-  bool Report(double share) {
-    shown_ = std::max(shown_, share);
-    return !progress_ || progress_(round_, shown_);
-  }
-
-  const OptimiseProgress& progress_;
-  int round_ = 0;
-  double roundStart_ = 0;  // where the round's evaluation began
-  double shown_ = 0;
-};
 
 }  // namespace
 
@@ -120,14 +85,15 @@ Cost OptimalPlan::ValueAt(Point at) const {
   return GoOnAt(at);
 }
 
-std::vector<Cost> OptimalPlan::GoOnTable(const std::function<bool()>& goOn) const {
+std::optional<std::vector<Cost>> OptimalPlan::GoOnTable(const Effort& effort) const {
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   const std::size_t size = static_cast<std::size_t>(kLuckLimit) * kMixCount;
   std::vector<Cost> on(size), value(size);
   const auto valueOf = [&](Point next) { return value[Slot(next.luck, next.mix)]; };
   // Mixes with more stars come first: going on leads one star up.
   for (int mix = kMixCount - 1; mix >= 0; --mix) {
-    if (goOn && !goOn()) throw ChainCancelled();
+    effort.Report(static_cast<double>(kMixCount - 1 - mix) / kMixCount);
+    if (effort.StopAsked()) return std::nullopt;
     const bool full = MixOfIndex(mix).Stars() == kMaxStars;
     for (int luck = 0; luck < kLuckLimit; ++luck) {
       Cost& here = on[Slot(luck, mix)];
@@ -172,11 +138,21 @@ Decision OptimalPlan::Improve(int luck, const GradeMix& held, double on, const D
   return Better(revertCost.money, on) ? revert : Decision{};
 }
 
-Policy OptimalPlan::ImprovedPolicy(bool canonical, const std::function<bool()>& goOn) const {
-  const std::vector<Cost> on = GoOnTable(goOn);
+Policy OptimalPlan::ImprovedPolicy(bool canonical) const {
+  // An effort that never stops always ends with the policy.
+  return *ImprovedPolicy(canonical, Effort{});
+}
+
+// Gathering the values and deciding take about as long.
+std::optional<Policy> OptimalPlan::ImprovedPolicy(bool canonical, const Effort& effort) const {
+  const std::optional<std::vector<Cost>> gathered = GoOnTable(effort.Slice(0, 0.5));
+  if (!gathered) return std::nullopt;
+  const std::vector<Cost>& on = *gathered;
+  const Effort deciding = effort.Slice(0.5, 1);
   Policy next = policy_;
   for (int mix = 0; mix < kMixCount; ++mix) {
-    if (goOn && !goOn()) throw ChainCancelled();
+    deciding.Report(static_cast<double>(mix) / kMixCount);
+    if (deciding.StopAsked()) return std::nullopt;
     const GradeMix& held = MixOfIndex(mix);
     if (process_.Reached(mix)) continue;  // nothing left to decide
     for (int luck = 0; luck < kLuckLimit; ++luck) {
@@ -188,7 +164,8 @@ Policy OptimalPlan::ImprovedPolicy(bool canonical, const std::function<bool()>& 
 }
 
 FreshValues OptimalPlan::OneStepFresh() const {
-  const std::vector<Cost> on = GoOnTable({});
+  // An effort that never stops always ends with the table.
+  const std::vector<Cost> on = *GoOnTable(Effort{});
   const auto valueOf = [&](Point next) { return DecisionValue(next, on[Slot(next.luck, next.mix)]); };
   FreshValues step;
   for (int luck = 0; luck < kLuckLimit; ++luck) {
@@ -274,31 +251,38 @@ Cost OptimalPlan::RevertThen(int luck, const GradeMix& kept) const {
   return RevertCost(luck, KeepOf(MixIndex(kept)));
 }
 
-OptimalPlan Optimise(const Goal& goal, const OptimiseProgress& progress) {
-  SolveGauge gauge(progress);
+std::optional<OptimalPlan> Optimise(const Goal& goal, const Effort& effort) {
+  SolveGauge gauge(effort);
   Policy policy = StartingPolicy();
   bool settled = false;  // no decision improves; ties now go the canonical way
   for (int round = 1; round <= kMostRounds; ++round) {
-    const ChainProgress share = [&](double s) { return gauge.Evaluating(round, s); };
-    const std::function<bool()> improving = [&] { return gauge.Improving(); };
-    OptimalPlan plan(goal, policy, EvaluatePolicy(goal, policy, ChainScope::EveryKeep, share));
+    std::optional<FreshValues> fresh =
+        EvaluatePolicy(goal, policy, ChainScope::EveryKeep, gauge.Evaluating(round));
+    if (!fresh) return std::nullopt;
+    OptimalPlan plan(goal, policy, std::move(*fresh));
     if (settled) {
       gauge.Done();
       return plan;
     }
-    Policy next = plan.ImprovedPolicy(false, improving);
-    if (next == policy) {
-      next = plan.ImprovedPolicy(true, improving);
-      if (next == policy) {
+    std::optional<Policy> next = plan.ImprovedPolicy(false, gauge.Improving());
+    if (next && *next == policy) {
+      next = plan.ImprovedPolicy(true, gauge.Improving());
+      if (next && *next == policy) {
         gauge.Done();
         return plan;
       }
       settled = true;
     }
-    gauge.Improved(next.DecisionsDifferingFrom(policy));
-    policy = std::move(next);
+    if (!next) return std::nullopt;
+    gauge.Improved(next->DecisionsDifferingFrom(policy), kDecisions);
+    policy = std::move(*next);
   }
   throw std::runtime_error("policy iteration did not settle");
+}
+
+OptimalPlan Optimise(const Goal& goal) {
+  // An effort that never stops always ends with the plan.
+  return *Optimise(goal, Effort{});
 }
 
 }  // namespace korvane::lab

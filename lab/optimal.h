@@ -5,7 +5,6 @@
 // any attempt keeping any four or fewer of the held stars), found by policy
 // iteration on the exact chain, with advice for any weapon.
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,10 +50,12 @@ class OptimalPlan {
   // The policy that picks, everywhere, the best decision given this plan's
   // values. Unless `canonical`, a decision stays unless another is better
   // by more than rounding; among near-equal choices going on comes first,
-  // then the cheaper keep. Calls `goOn` (when given) twice per held mix,
-  // first while gathering the values, then while deciding; when it returns
-  // false, throws ChainCancelled.
-  Policy ImprovedPolicy(bool canonical, const std::function<bool()>& goOn = {}) const;
+  // then the cheaper keep. Twice per held mix, first while gathering the
+  // values, then while deciding, tells `effort` the share of mixes gone over
+  // and looks whether it should stop: nothing when it stopped.
+  std::optional<Policy> ImprovedPolicy(bool canonical, const Effort& effort) const;
+  // The same, run to its end.
+  Policy ImprovedPolicy(bool canonical) const;
 
   // Going on from every fresh point worked out anew from the others: one
   // attempt, then this plan's policy and values (0 where the kept mix holds
@@ -90,8 +91,9 @@ class OptimalPlan {
   // Both on demand; going on is not-a-number at eight stars.
   Cost GoOnAt(Point at) const;
   Cost ValueAt(Point at) const;
-  // GoOnAt at every point, by luck and mix, worked out once.
-  std::vector<Cost> GoOnTable(const std::function<bool()>& goOn) const;
+  // GoOnAt at every point, by luck and mix, worked out once; once per mix
+  // tells `effort` the share done and looks whether to stop (nothing then).
+  std::optional<std::vector<Cost>> GoOnTable(const Effort& effort) const;
   Cost RevertCost(int luck, const Keep& keep) const;
   Decision Improve(int luck, const GradeMix& held, double on, const Decision* current) const;
   std::pair<Decision, Cost> BestRevert(int luck, const GradeMix& held) const;
@@ -101,24 +103,18 @@ class OptimalPlan {
   FreshValues fresh_;
 };
 
-// Called with the policy iteration's round (from 1) and the share of the
-// whole solve done, 0 to 1: it never goes back, reaches 1 once the solve is
-// done and is measured by the decisions each round still changed (see
-// Optimise). Returning false cancels (ChainCancelled).
-using OptimiseProgress = std::function<bool(int round, double share)>;
-
 // Where the policy iteration starts, a proper policy for every grade goal:
 // go on while every held star is Silver or Gold; drop the others at once; at
 // eight stars keep the best four.
 Policy StartingPolicy();
 
-// Solves a grade goal (gold:K or silver:N). Throws std::invalid_argument for
-// a bonus goal, ChainCancelled when `progress` says stop. The rounds' count
-// is not known ahead, so progress is read off the decisions a round changed:
-// after one that changed c of all N decisions, at least
-// 1 - log(1 + c) / log(1 + N), and each round's evaluation closes an eighth
-// of the rest of the way.
-OptimalPlan Optimise(const Goal& goal, const OptimiseProgress& progress = {});
+// Solves a grade goal (gold:K or silver:N), telling `effort` the share of
+// the whole solve done (rising, 1 once done; see SolveGauge) as step the
+// policy iteration's round (from 1): nothing when the effort stopped it.
+// Throws std::invalid_argument for a bonus goal.
+std::optional<OptimalPlan> Optimise(const Goal& goal, const Effort& effort);
+// The same, run to its end.
+OptimalPlan Optimise(const Goal& goal);
 
 // Expected money (两) beyond which a goal is practically out of any player's
 // reach: from a fresh weapon under best play, gold:7 and gold:8.

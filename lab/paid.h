@@ -10,9 +10,7 @@
 // within kMoneyTickError of a whole number (8236 两 is 14.999 ticks), so a
 // money figure read off this clock is within that share of the true one.
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <optional>
 
@@ -78,7 +76,7 @@ struct Needed {
 
 // How far to carry the mass: until all of it is resolved (all but 10^-12 of
 // it, or the rest follows a repeating tail), unless one of these ends it
-// first. What was not worked out stays unresolved.
+// first (its effort stopping, too). What was not worked out stays unresolved.
 struct CarryUntil {
   std::int64_t mostTicks = std::int64_t{1} << 40;
   // Work at most: each state holding mass at a tick counts one, and looking
@@ -101,11 +99,6 @@ struct CarryUntil {
   // DistributionsOf and DistributionsFrom read its chance for both
   // distributions and its amount, in 两, for the money.
   std::optional<Needed> needed;
-  // When given, the carry ends at the next tick once it reads true (Ctrl-C).
-  const std::atomic<bool>* stop = nullptr;
-  // When given, called now and then with the share of the work done so far
-  // (rising, 0 to 1), on the carrying thread.
-  std::function<void(double)> progress;
 };
 
 }  // namespace korvane::lab

@@ -29,12 +29,9 @@ struct ChunkQueue {
   }
 };
 
-void Work(ChunkQueue& queue, std::int64_t count, const std::atomic<bool>* stop,
+void Work(ChunkQueue& queue, std::int64_t count, const Effort& effort,
           const std::function<void(std::int64_t, std::int64_t)>& body) noexcept {
-  auto stopped = [&] {
-    return queue.failed.load(std::memory_order_relaxed) ||
-           (stop && stop->load(std::memory_order_relaxed));
-  };
+  auto stopped = [&] { return queue.failed.load(std::memory_order_relaxed) || effort.StopAsked(); };
   try {
     while (!stopped()) {
       const std::int64_t begin = queue.next.fetch_add(kChunkSize, std::memory_order_relaxed);
@@ -48,9 +45,9 @@ void Work(ChunkQueue& queue, std::int64_t count, const std::atomic<bool>* stop,
 
 }  // namespace
 
-void ForEachChunk(std::int64_t count, int threads, const std::atomic<bool>* stop,
-                  const std::function<void(std::int64_t, std::int64_t)>& body) {
-  if (count <= 0) return;
+EffortEnd ForEachChunk(std::int64_t count, int threads, const Effort& effort,
+                       const std::function<void(std::int64_t, std::int64_t)>& body) {
+  if (count <= 0) return EffortEnd::Complete;
   ChunkQueue queue;
   const std::int64_t chunks = (count + kChunkSize - 1) / kChunkSize;
   const auto helpers = static_cast<int>(std::min<std::int64_t>(std::max(threads, 1), chunks) - 1);
@@ -59,14 +56,16 @@ void ForEachChunk(std::int64_t count, int threads, const std::atomic<bool>* stop
     pool.reserve(static_cast<std::size_t>(helpers));
     try {
       for (int t = 0; t < helpers; ++t) {
-        pool.emplace_back(Work, std::ref(queue), count, stop, std::cref(body));
+        pool.emplace_back(Work, std::ref(queue), count, std::cref(effort), std::cref(body));
       }
     } catch (const std::system_error&) {
       // Fewer threads than asked: the ones running take the rest.
     }
-    Work(queue, count, stop, body);
+    Work(queue, count, effort, body);
   }  // joins every helper
   if (queue.error) std::rethrow_exception(queue.error);
+  // Every chunk was taken once the counter passed the count.
+  return queue.next.load() < count ? EffortEnd::Stopped : EffortEnd::Complete;
 }
 
 }  // namespace korvane::lab

@@ -24,6 +24,13 @@ struct Views {
   double weighed = 0;
 };
 
+// How near the mass came to repeating, each 0 to 1 in orders of magnitude of
+// its stray against the stray allowed (1: within it).
+struct SettleCloseness {
+  double views = 0;    // the nearest the views came
+  double checked = 0;  // the last check state by state, and the tail it found
+};
+
 // Watches the mass for a loop after which it repeats, shrunk: first through
 // its views at every tick, then, when they repeat, state by state over a
 // whole ring of ticks. The carry shows it each tick once, with Observe().
@@ -56,11 +63,8 @@ class SettleWatch {
   // from the mass still to arrive. Closeness() counts it.
   void Refused(double off);
 
-  // How near the mass came to repeating, 0 to 1, in orders of magnitude of
-  // its stray against the stray allowed: half for the views, half for the
-  // last check state by state (which passes far later than the views do) and
-  // the tail it found.
-  double Closeness() const { return (closeness_ + checked_) / 2; }
+  // How near the mass came to repeating, by the views and by the checks.
+  SettleCloseness Closeness() const { return {closeness_, checked_}; }
 
  private:
   // Before the mass at `tick` moves on: whether a loop is being checked

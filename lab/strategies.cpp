@@ -27,16 +27,17 @@ std::vector<std::string> StrategyNames() {
   return names;
 }
 
-PlannedStrategy PlanStrategy(const Goal& goal, const StrategyChoice& choice, bool exact, const PlanSource& plans,
-                             const OptimiseProgress& progress) {
+std::optional<PlannedStrategy> PlanStrategy(const Goal& goal, const StrategyChoice& choice, bool exact,
+                                            const PlanSource& plans, const Effort& effort) {
   PlannedStrategy planned;
   planned.strategy.goal = goal;
   if (!choice.rule) {
     if (!DependsOnGradesOnly(goal)) throw std::invalid_argument("best play is worked out for grade goals only");
-    const OptimalPlan plan = plans(goal, progress);
-    planned.strategy.policy = std::make_shared<const Policy>(plan.BestPolicy());
+    const std::optional<OptimalPlan> plan = plans(goal, effort);
+    if (!plan) return std::nullopt;
+    planned.strategy.policy = std::make_shared<const Policy>(plan->BestPolicy());
     planned.strategy.policyName = kOptimalName;
-    if (exact) planned.exact = plan.FromRoll();
+    if (exact) planned.exact = plan->FromRoll();
     return planned;
   }
   planned.strategy.keep = *choice.rule;

@@ -43,14 +43,16 @@ struct PlannedStrategy {
 };
 
 // Where best play's plan comes from: solved, or read where it was kept,
-// telling the progress how a solve goes. Throws as Optimise does.
-using PlanSource = std::function<OptimalPlan(const Goal& goal, const OptimiseProgress& progress)>;
+// telling `effort` how a solve goes; nothing when the effort stopped the
+// solve. Throws as Optimise does.
+using PlanSource = std::function<std::optional<OptimalPlan>(const Goal& goal, const Effort& effort)>;
 
 // The strategy `choice` toward `goal`, with its exact expectations when
-// `exact`. Best play takes its plan from `plans`, telling `progress` how a
-// solve goes. Throws std::invalid_argument for best play or `exact` with a
-// goal that weighs bonuses.
-PlannedStrategy PlanStrategy(const Goal& goal, const StrategyChoice& choice, bool exact, const PlanSource& plans,
-                             const OptimiseProgress& progress = {});
+// `exact`. Best play takes its plan from `plans`, telling `effort` how a
+// solve goes: nothing when the effort stopped it. Throws
+// std::invalid_argument for best play or `exact` with a goal that weighs
+// bonuses.
+std::optional<PlannedStrategy> PlanStrategy(const Goal& goal, const StrategyChoice& choice, bool exact,
+                                            const PlanSource& plans, const Effort& effort = {});
 
 }  // namespace korvane::lab

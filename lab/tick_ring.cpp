@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace korvane::lab {
 
@@ -32,6 +33,13 @@ void TickRing::MarkRuns(bool sparse) {
       if (AnyMass(mass_.data() + slot * stride_ + run)) held_->Mark(slot, run / kRun);
     }
   }
+}
+
+void RingDensity::Look(TickRing& ring, std::int64_t tick, double work, double overhead) {
+  const double cells = work - std::exchange(workAtLastLook_, work) - overhead;
+  if (tick == 0) return;
+  heldShare_ = cells / (static_cast<double>(ring.States()) * static_cast<double>(stretch_));
+  ring.MarkRuns(heldShare_ < markBelow_);
 }
 
 }  // namespace korvane::lab

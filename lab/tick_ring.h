@@ -137,4 +137,31 @@ class TickRing {
   std::optional<HeldRuns> held_;  // while the mass is sparse
 };
 
+// How many of a ring's states hold mass of late, judged every stretch of
+// ticks from the work of carrying them, and whether the ring marks its runs
+// for it: where few hold mass, marking costs less than it saves. Either way
+// the same states are carried in the same order.
+class RingDensity {
+ public:
+  // Judged every `stretch` ticks; marking below `markBelow` of the states
+  // holding mass.
+  RingDensity(std::int64_t stretch, double markBelow) : stretch_(stretch), markBelow_(markBelow) {}
+
+  // At `tick`, a whole number of stretches, with `work` counting one for
+  // each state that held mass at a tick so far and `overhead` for the ticks
+  // of the last stretch besides: judges the share of the states that held
+  // mass over the stretch, and has `ring` mark its runs below markBelow or
+  // stop marking above it. At tick 0 only notes the work.
+  void Look(TickRing& ring, std::int64_t tick, double work, double overhead);
+
+  // The share last judged; 1 before any.
+  double HeldShare() const { return heldShare_; }
+
+ private:
+  std::int64_t stretch_;
+  double markBelow_;
+  double workAtLastLook_ = 0;
+  double heldShare_ = 1;
+};
+
 }  // namespace korvane::lab

@@ -324,14 +324,15 @@ std::optional<OptimalPlan> DecodePlan(std::string_view bytes, const Goal& goal) 
   return plan;
 }
 
-OptimalPlan SolveOrLoad(const Goal& goal, const PlanCacheOptions& options, const OptimiseProgress& progress) {
+std::optional<OptimalPlan> SolveOrLoad(const Goal& goal, const PlanCacheOptions& options, const Effort& effort) {
   const std::filesystem::path folder = options.folder.empty() ? DefaultPlanCacheFolder() : options.folder;
-  if (!options.use || folder.empty() || !DependsOnGradesOnly(goal)) return Optimise(goal, progress);
+  if (!options.use || folder.empty() || !DependsOnGradesOnly(goal)) return Optimise(goal, effort);
   RemoveAbandonedStaged(folder, kPlanSuffix, kAbandonedAfter);
   const std::filesystem::path file = PlanFile(folder, goal);
-  if (std::optional<OptimalPlan> kept = LoadPlan(file, goal, options)) return std::move(*kept);
-  OptimalPlan plan = Optimise(goal, progress);
-  if (const auto why = KeepPlan(file, plan); why && options.warn) options.warn(*why);
+  if (std::optional<OptimalPlan> kept = LoadPlan(file, goal, options)) return kept;
+  std::optional<OptimalPlan> plan = Optimise(goal, effort);
+  if (!plan) return std::nullopt;
+  if (const auto why = KeepPlan(file, *plan); why && options.warn) options.warn(*why);
   return plan;
 }
 

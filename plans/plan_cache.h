@@ -77,12 +77,13 @@ std::optional<std::string> PlanFault(const lab::OptimalPlan& plan);
 std::optional<lab::OptimalPlan> DecodePlan(std::string_view bytes, const lab::Goal& goal);
 
 // The plan for a grade goal: read from its file when that is a regular file
-// holding a sound one, else solved by Optimise (reporting to `progress`,
-// which is called only then) and a new file put in place of the name, never
-// written through a link. A folder that cannot be made or written, or a
-// folder where the file belongs, costs only the keeping. First removes the
-// staged plans abandoned an hour or more. Throws as Optimise does.
-lab::OptimalPlan SolveOrLoad(const lab::Goal& goal, const PlanCacheOptions& options,
-                        const lab::OptimiseProgress& progress = {});
+// holding a sound one, else solved by Optimise (telling `effort`, which is
+// told only then) and a new file put in place of the name, never written
+// through a link: nothing, keeping nothing, when the effort stopped the
+// solve. A folder that cannot be made or written, or a folder where the file
+// belongs, costs only the keeping. First removes the staged plans abandoned
+// an hour or more. Throws as Optimise does.
+std::optional<lab::OptimalPlan> SolveOrLoad(const lab::Goal& goal, const PlanCacheOptions& options,
+                                            const lab::Effort& effort = {});
 
 }  // namespace korvane::plans

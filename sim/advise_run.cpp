@@ -29,15 +29,7 @@ bool Shown() { return isatty(STDERR_FILENO) != 0; }
 std::optional<OptimalPlan> Solve(const Goal& goal, bool noCache, const InterruptGuard& interrupt,
                                  std::ostream& err) {
   ExactProgress progress(err, Shown(), "solving best play for " + GoalName(goal));
-  const OptimiseProgress solving = [&](int, double share) {
-    progress.Report(share);
-    return !interrupt.Interrupted();
-  };
-  try {
-    return PlansFor(noCache, err, kCommand)(goal, solving);
-  } catch (const ChainCancelled&) {
-    return std::nullopt;
-  }
+  return PlansFor(noCache, err, kCommand)(goal, Effort(interrupt.Flag(), progress.Sink()));
 }
 
 // The exact distributions of what is still to pay; Ctrl-C ends them where
@@ -46,10 +38,9 @@ ExactDistributions StillToPayFrom(const AdviseRequest& o, const OptimalPlan& pla
                                   const InterruptGuard& interrupt, std::ostream& err) {
   ExactProgress progress(err, Shown(), "working out what is still to pay");
   CarryUntil until;
-  until.stop = interrupt.Flag();
-  until.progress = progress.Callback();
   until.needed = report::FiguresRead(o.budget, std::nullopt);
-  ExactDistributions still = DistributionsFrom(o.goal, plan.BestPolicy(), until, weapon.luck, HeldGrades(weapon));
+  ExactDistributions still = DistributionsFrom(o.goal, plan.BestPolicy(), until, weapon.luck, HeldGrades(weapon),
+                                               Effort(interrupt.Flag(), progress.Sink()));
   if (interrupt.Interrupted())
     err << kCommand << ": stopped by Ctrl-C; what is still to pay goes as far as it was worked out\n";
   return still;

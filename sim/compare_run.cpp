@@ -34,7 +34,7 @@ std::optional<LabSummary> Simulate(const CompareRequest& o, const Strategy& st,
           records[static_cast<std::size_t>(i)] = TrialRecord(r);
           status.done.fetch_add(1, std::memory_order_relaxed);
         },
-        &status.stop);
+        Effort(&status.stop));
   }
   if (status.reason == StopReason::Interrupted) return std::nullopt;
   return SummarizeTrials(records);
@@ -55,7 +55,8 @@ ExitStatus RunCompare(const CompareRequest& o, const LabStreams& io) {
   const InterruptGuard interrupt;
   const PlanSource plans = PlansFor(o.noCache, io.err, "korvane-sim lab");
   for (const StrategyChoice& choice : StrategyChoices()) {
-    const PlannedStrategy planned = PlanStrategy(o.goal, choice, true, plans);
+    // An effort with no stop flag always ends with the strategy.
+    const PlannedStrategy planned = *PlanStrategy(o.goal, choice, true, plans);
     if ((comparison.partial = interrupt.Interrupted())) break;
     report::ComparedStrategy row{StrategyChoiceName(choice), *planned.exact, std::nullopt, false};
     row.tooLong = planned.exact->attempts * static_cast<double>(o.trials) > kMostSimulatedAttempts;

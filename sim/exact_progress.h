@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "lab/effort.h"
+
 namespace korvane {
 
 class ExactProgress {
@@ -27,16 +29,10 @@ class ExactProgress {
 
   // The work has done `share` of itself (0 to 1).
   void Report(double share);
-  // Report as a callback, for as long as this lives.
-  std::function<void(double)> Callback() {
-    return [this](double share) { Report(share); };
-  }
-  // Report as a solve's progress (round and share), never asking it to stop.
-  std::function<bool(int, double)> SolveCallback() {
-    return [this](int, double share) {
-      Report(share);
-      return true;
-    };
+  // Report as an effort's sink (the step is not drawn), for as long as
+  // this lives.
+  lab::Effort::Sink Sink() {
+    return [this](double share, int) { Report(share); };
   }
 
  private:

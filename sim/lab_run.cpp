@@ -52,7 +52,7 @@ RunOutcome RunWeapons(const LabRequest& o, const Strategy& st, const InterruptGu
           out.records[static_cast<std::size_t>(i)] = TrialRecord(r);
           status.done.fetch_add(1, std::memory_order_relaxed);
         },
-        &status.stop);
+        Effort(&status.stop));
   }
   out.reason = status.reason;
   out.estimate = status.estimate;
@@ -124,20 +124,19 @@ std::optional<ExactDistributions> Distributions(const LabRequest& o, const Plann
   ExactProgress progress(err, io.progress,
                          "working out " + GoalName(o.goal) + ", keep " + StrategyName(planned.strategy));
   CarryUntil until;
-  until.stop = interrupt.Flag();
-  until.progress = progress.Callback();
   until.needed = needed;
-  auto dists = DistributionsOf(o.goal, *PolicyOf(planned.strategy), until);
+  auto dists = DistributionsOf(o.goal, *PolicyOf(planned.strategy), until, Effort(interrupt.Flag(), progress.Sink()));
   if ((interrupted = interrupt.Interrupted()))
     err << "korvane-sim lab: stopped by Ctrl-C; the exact figures go as far as they were worked out\n";
   return dists;
 }
 
-// The strategy, with a progress line while best play is solved.
+// The strategy, with a progress line while best play is solved. Ctrl-C
+// leaves the solve be: an effort with no stop flag always ends with one.
 PlannedStrategy Plan(const LabRequest& o, const LabStreams& io) {
   ExactProgress progress(io.err, io.progress, "solving best play for " + GoalName(o.goal));
-  return PlanStrategy(o.goal, o.keep, o.exact, PlansFor(o.noCache, io.err, "korvane-sim lab"),
-                      progress.SolveCallback());
+  return *PlanStrategy(o.goal, o.keep, o.exact, PlansFor(o.noCache, io.err, "korvane-sim lab"),
+                       Effort(nullptr, progress.Sink()));
 }
 
 struct Finished {
@@ -191,8 +190,8 @@ std::optional<std::string> LabRefusal(const LabRequest& o) {
 }
 
 lab::PlanSource PlansFor(bool noCache, std::ostream& err, const std::string& command) {
-  return [cache = PlanCacheFor(noCache, err, command)](const Goal& goal, const OptimiseProgress& progress) {
-    return plans::SolveOrLoad(goal, cache, progress);
+  return [cache = PlanCacheFor(noCache, err, command)](const Goal& goal, const Effort& effort) {
+    return plans::SolveOrLoad(goal, cache, effort);
   };
 }
 

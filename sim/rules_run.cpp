@@ -11,7 +11,8 @@ ExitStatus RunRules(const RulesRequest& r, const LabStreams& io) {
     io.err << "korvane-sim lab: --rules: " << report::GradeGoalsOnlyText(r.goal) << '\n';
     return ExitStatus::Usage;
   }
-  const lab::OptimalPlan plan = PlansFor(r.noCache, io.err, "korvane-sim lab")(r.goal, {});
+  // An effort that never stops always ends with the plan.
+  const lab::OptimalPlan plan = *PlansFor(r.noCache, io.err, "korvane-sim lab")(r.goal, {});
   const report::RulesAnswer answer{r.goal, lab::FitRules(plan)};
   if (r.json) {
     io.out << report::RulesJson(answer).dump() << '\n';

@@ -438,6 +438,8 @@ struct CutCase {
   std::string name;
   bool money;  // the money clock, else attempts
   CarryUntil until;
+  bool stopped;    // carried by an effort stopped from the start
+  EffortEnd end;   // how the cut carry ends
 };
 
 class CutShortTest : public ::testing::TestWithParam<CutCase> {};
@@ -449,13 +451,16 @@ TEST_P(CutShortTest, ConservesProbability) {
   const CutCase& c = GetParam();
   const Goal goal = *ParseGoal("silver:3");
   const Policy& policy = test_support::SolvedPlan("silver:3").BestPolicy();
-  const auto carry = [&](const CarryUntil& until) {
-    return c.money ? MoneyDistribution(goal, policy, until) : AttemptsDistribution(goal, policy, until);
+  const auto carry = [&](const CarryUntil& until, const Effort& effort) {
+    return c.money ? MoneyDistribution(goal, policy, until, effort)
+                   : AttemptsDistribution(goal, policy, until, effort);
   };
-  const PaidDistribution cut = carry(c.until);
+  const PaidDistribution cut = carry(c.until, c.stopped ? Effort(&kStopped) : Effort{});
   CarryUntil everyTick;
   everyTick.tailStray = 0;
-  const PaidDistribution full = carry(everyTick);
+  const PaidDistribution full = carry(everyTick, {});
+  EXPECT_EQ(cut.End(), c.end);
+  EXPECT_EQ(full.End(), EffortEnd::Complete);
   const auto resolved = Resolved;
   ASSERT_GT(cut.Unresolved(), 1e-3);  // really cut short
   // The full carry stops once no more than kResolvedEnough is left; the sums
@@ -481,10 +486,11 @@ TEST_P(CutShortTest, ConservesProbability) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, CutShortTest,
-    ::testing::Values(CutCase{"attemptsByTicks", false, Limited(&CarryUntil::mostTicks, 40)},
-                      CutCase{"attemptsStopped", false, Limited(&CarryUntil::stop, &kStopped)},
-                      CutCase{"moneyByTicks", true, Limited(&CarryUntil::mostTicks, 400)},
-                      CutCase{"moneyByWork", true, Limited(&CarryUntil::mostWork, 2e5)}),
+    ::testing::Values(
+        CutCase{"attemptsByTicks", false, Limited(&CarryUntil::mostTicks, 40), false, EffortEnd::OverAllowedWork},
+        CutCase{"attemptsStopped", false, {}, true, EffortEnd::Stopped},
+        CutCase{"moneyByTicks", true, Limited(&CarryUntil::mostTicks, 400), false, EffortEnd::OverAllowedWork},
+        CutCase{"moneyByWork", true, Limited(&CarryUntil::mostWork, 2e5), false, EffortEnd::OverAllowedWork}),
     [](const auto& test) { return test.param.name; });
 
 struct LongCarryCase {
@@ -521,10 +527,9 @@ INSTANTIATE_TEST_SUITE_P(Carries, LongCarryTest,
 // followed it would stand still at 99 % for the second half.
 TEST(CarryProgressTest, RisesSteadily) {
   std::vector<double> shares;
-  CarryUntil until;
-  until.progress = [&](double share) { shares.push_back(share); };
+  const Effort told(nullptr, [&](double share, int) { shares.push_back(share); });
   const Policy keepGold = Policy::FromKeepRule(KeepRule::Gold);
-  const PaidDistribution d = MoneyDistribution(*ParseGoal("gold:1"), keepGold, until);
+  const PaidDistribution d = MoneyDistribution(*ParseGoal("gold:1"), keepGold, {}, told);
   ASSERT_TRUE(d.Complete());
   ASSERT_GE(shares.size(), 10u);
   EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -113,8 +114,8 @@ TEST(GthTest, RareExitsKeepFullPrecision) {
 }
 
 // Progress comes every kRowsPerProgress unknowns of the elimination and of
-// the substitution back, with a rising share; the call that says stop ends
-// the solve at once.
+// the substitution back, with a rising share; a stop asked from within a
+// report ends the solve at once, with nothing.
 TEST(GthTest, ReportsProgressAndCancelsOnTheNthCall) {
   const int size = 5 * kRowsPerProgress + 3;
   MarkovSystem s(size);  // a ring: each unknown moves on half the time
@@ -124,13 +125,16 @@ TEST(GthTest, ReportsProgressAndCancelsOnTheNthCall) {
     s.cost[i] = {1, 1, 0};
   }
   std::vector<double> shares;
-  SolveMarkovSystem(s, [&](double share) { return shares.push_back(share), true; });
+  const Effort told(nullptr, [&](double share, int) { shares.push_back(share); });
+  ASSERT_TRUE(SolveMarkovSystem(s, told).has_value());
   ASSERT_EQ(shares.size(), 11u);
   for (std::size_t i = 1; i < shares.size(); ++i) EXPECT_GT(shares[i], shares[i - 1]);
   EXPECT_LT(shares.back(), 1.0);
   for (int n : {1, 3, 6, 11}) {
     int calls = 0;
-    EXPECT_THROW(SolveMarkovSystem(s, [&](double) { return ++calls < n; }), ChainCancelled) << n;
+    std::atomic<bool> stop{false};
+    const Effort stopOnNth(&stop, [&](double, int) { stop = ++calls >= n; });
+    EXPECT_FALSE(SolveMarkovSystem(s, stopOnNth).has_value()) << n;
     EXPECT_EQ(calls, n);
   }
 }

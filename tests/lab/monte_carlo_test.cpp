@@ -137,10 +137,11 @@ TEST(RunTrialsToTest, HandsOnEveryTrialOnce) {
   const auto expected = RunTrials(s, 5, 600, 1);
   std::vector<TrialResult> got(expected.size());
   std::vector<std::atomic<int>> calls(expected.size());
-  RunTrialsTo(s, 5, 600, 2, [&](std::int64_t i, const TrialResult& r) {
+  const EffortEnd end = RunTrialsTo(s, 5, 600, 2, [&](std::int64_t i, const TrialResult& r) {
     got[static_cast<std::size_t>(i)] = r;
     ++calls[static_cast<std::size_t>(i)];
   });
+  EXPECT_EQ(end, EffortEnd::Complete);
   EXPECT_EQ(got, expected);
   for (const auto& c : calls) ASSERT_EQ(c.load(), 1);
 }
@@ -153,17 +154,19 @@ TEST(RunTrialsToTest, StopsStartingTrialsOnceStopped) {
   for (const int threads : {1, 2, 3}) {
     std::atomic<bool> stop{false};
     std::atomic<int> handed{0};
-    RunTrialsTo(
+    const EffortEnd end = RunTrialsTo(
         s, 8, 5000, threads,
         [&](std::int64_t i, const TrialResult& r) {
           EXPECT_EQ(r, expected[static_cast<std::size_t>(i)]);
           if (++handed == 100) stop = true;
         },
-        &stop);
+        Effort(&stop));
     EXPECT_GE(handed.load(), 100) << threads;
     EXPECT_LE(handed.load(), 100 + threads - 1) << threads;
+    EXPECT_EQ(end, EffortEnd::Stopped) << threads;
     std::atomic<bool> stopped{true};
-    RunTrialsTo(s, 8, 5000, threads, [](std::int64_t, const TrialResult&) { FAIL(); }, &stopped);
+    EXPECT_EQ(RunTrialsTo(s, 8, 5000, threads, [](std::int64_t, const TrialResult&) { FAIL(); }, Effort(&stopped)),
+              EffortEnd::Stopped);
   }
 }
 
@@ -172,7 +175,7 @@ TEST(RunTrialsToTest, StopsStartingTrialsOnceStopped) {
 TEST(RunTrialTest, EndsStoppedAtTheNextRevert) {
   const std::atomic<bool> stop{true};
   const Strategy s = Make("gold:8", KeepRule::None);
-  const TrialResult r = RunTrial(s, *PolicyOf(s), TrialSeed(1, 0), &stop);
+  const TrialResult r = RunTrial(s, *PolicyOf(s), TrialSeed(1, 0), Effort(&stop));
   EXPECT_EQ(r.end, TrialResult::End::Stopped);
   EXPECT_EQ(r.attempts, kMaxStars);
   EXPECT_EQ(r.reverts, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -226,7 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptimalTest, RefusesBonusGoalsAndStopsWhenCancelled) {
   EXPECT_THROW(Optimise(*ParseGoal("bonus:100")), std::invalid_argument);
-  EXPECT_THROW(Optimise(*ParseGoal("gold:2"), [](int, double) { return false; }), ChainCancelled);
+  const std::atomic<bool> stopped{true};
+  EXPECT_FALSE(Optimise(*ParseGoal("gold:2"), Effort(&stopped)).has_value());
+}
+
+// An effort that stops as soon as the `n`th share is told, counting in `calls`
+// the shares told and in `rounds` the furthest round.
+Effort StopOnNth(std::atomic<bool>& stop, int n, int& calls, int& rounds) {
+  return Effort(&stop, [&stop, n, &calls, &rounds](double, int round) {
+    rounds = std::max(rounds, round);
+    stop = ++calls >= n;
+  });
 }
 
 // The exact chain asks during its elimination too (the second half of the
@@ -235,13 +246,15 @@ TEST(ChainTest, CancelsInsideTheElimination) {
   const Goal goal = *ParseGoal("gold:2");
   const Policy policy = Policy::FromKeepRule(KeepRule::Gold);
   std::vector<double> shares;
-  EvaluatePolicy(goal, policy, ChainScope::EveryKeep, [&](double s) { return shares.push_back(s), true; });
+  const Effort told(nullptr, [&](double s, int) { shares.push_back(s); });
+  ASSERT_TRUE(EvaluatePolicy(goal, policy, ChainScope::EveryKeep, told).has_value());
   const auto eliminating = std::count_if(shares.begin(), shares.end(), [](double s) { return s > 0.5; });
   ASSERT_GE(eliminating, 10);
   EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
   int calls = 0;
-  const ChainProgress cancelMidway = [&](double s) { return !(s > 0.5 && ++calls == 5); };
-  EXPECT_THROW(EvaluatePolicy(goal, policy, ChainScope::EveryKeep, cancelMidway), ChainCancelled);
+  std::atomic<bool> stop{false};
+  const Effort cancelMidway(&stop, [&](double s, int) { stop = s > 0.5 && ++calls == 5; });
+  EXPECT_FALSE(EvaluatePolicy(goal, policy, ChainScope::EveryKeep, cancelMidway).has_value());
   EXPECT_EQ(calls, 5);
 }
 
@@ -252,14 +265,11 @@ TEST(ChainTest, CancelsInsideTheElimination) {
 TEST(OptimalTest, CancelsWhileGatheringAndImproving) {
   const Goal goal = *ParseGoal("gold:2");
   int evaluating = 0;
-  EvaluatePolicy(goal, StartingPolicy(), ChainScope::EveryKeep, [&](double) { return ++evaluating, true; });
+  EvaluatePolicy(goal, StartingPolicy(), ChainScope::EveryKeep, Effort(nullptr, [&](double, int) { ++evaluating; }));
   for (int n : {1, kMixCount + 1}) {
     int rounds = 0, calls = 0;
-    const OptimiseProgress cancelOnNth = [&](int round, double) {
-      rounds = std::max(rounds, round);
-      return ++calls < evaluating + n;
-    };
-    EXPECT_THROW(Optimise(goal, cancelOnNth), ChainCancelled) << n;
+    std::atomic<bool> stop{false};
+    EXPECT_FALSE(Optimise(goal, StopOnNth(stop, evaluating + n, calls, rounds)).has_value()) << n;
     EXPECT_EQ(rounds, 1) << n;
     EXPECT_EQ(calls, evaluating + n);
   }
@@ -272,11 +282,10 @@ TEST(OptimalTest, ProgressRisesOnceFromStartToFinish) {
     SCOPED_TRACE(g);
     std::vector<int> rounds;
     std::vector<double> shares;
-    Optimise(*ParseGoal(g), [&](int round, double share) {
-      rounds.push_back(round);
-      shares.push_back(share);
-      return true;
-    });
+    Optimise(*ParseGoal(g), Effort(nullptr, [&](double share, int round) {
+               rounds.push_back(round);
+               shares.push_back(share);
+             }));
     ASSERT_GE(shares.size(), 2u);
     EXPECT_TRUE(std::is_sorted(rounds.begin(), rounds.end()));
     EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end())) << "the bar never goes back";

@@ -23,7 +23,7 @@ class ForEachChunkTest : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(ForEachChunkTest, CallsEveryIndexExactlyOnce) {
   const SplitCase& c = GetParam();
   std::vector<std::atomic<int>> calls(static_cast<std::size_t>(std::max<std::int64_t>(c.count, 0)));
-  ForEachChunk(c.count, c.threads, nullptr, [&](std::int64_t begin, std::int64_t end) {
+  ForEachChunk(c.count, c.threads, {}, [&](std::int64_t begin, std::int64_t end) {
     ASSERT_LE(end - begin, kChunkSize);
     for (std::int64_t i = begin; i < end; ++i) ++calls[static_cast<std::size_t>(i)];
   });
@@ -69,7 +69,7 @@ TEST(ForEachChunkFailureTest, AHelpersExceptionIsRethrownOnTheCallingThread) {
     throw std::runtime_error("helper failed");
   };
   try {
-    ForEachChunk(100 * kChunkSize, 2, nullptr, body);
+    ForEachChunk(100 * kChunkSize, 2, {}, body);
     FAIL() << "no exception reached the caller";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "helper failed");
@@ -83,7 +83,7 @@ TEST(ForEachChunkFailureTest, AHelpersExceptionIsRethrownOnTheCallingThread) {
 
 TEST(ForEachChunkFailureTest, TheCallersExceptionStopsTheHelpers) {
   std::atomic<int> started{0};
-  EXPECT_THROW(ForEachChunk(1000 * kChunkSize, 4, nullptr,
+  EXPECT_THROW(ForEachChunk(1000 * kChunkSize, 4, {},
                             [&](std::int64_t begin, std::int64_t) {
                               ++started;
                               if (begin == 0) throw std::logic_error("first chunk failed");
@@ -97,13 +97,15 @@ TEST(ForEachChunkFailureTest, TheCallersExceptionStopsTheHelpers) {
 TEST(ForEachChunkStopTest, NoChunkStartsOnceStopReadsTrue) {
   std::atomic<bool> stop{false};
   int calls = 0;
-  ForEachChunk(100 * kChunkSize, 1, &stop, [&](std::int64_t begin, std::int64_t) {
+  const EffortEnd end = ForEachChunk(100 * kChunkSize, 1, Effort(&stop), [&](std::int64_t begin, std::int64_t) {
     ++calls;
     if (begin == 3 * kChunkSize) stop = true;
   });
   EXPECT_EQ(calls, 4);
+  EXPECT_EQ(end, EffortEnd::Stopped);
   const std::atomic<bool> stopped{true};
-  ForEachChunk(100, 2, &stopped, [](std::int64_t, std::int64_t) { FAIL() << "a chunk started"; });
+  EXPECT_EQ(ForEachChunk(100, 2, Effort(&stopped), [](std::int64_t, std::int64_t) { FAIL() << "a chunk started"; }),
+            EffortEnd::Stopped);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "lab/effort_gauges.h"
+
 namespace korvane::lab {
 namespace {
 
@@ -59,7 +61,7 @@ std::optional<RepeatingTail> Watch(SettleWatch& watch, const std::vector<Slab>& 
     const Slab slab = t < kTicks ? masses[static_cast<std::size_t>(t)] : Slab{};
     std::copy(slab.begin(), slab.end(), ring.Slot(t));
     auto tail = watch.Observe(t, ring, moved, 1.0, byCells);
-    if (closeness && t > 0) closeness->push_back(watch.Closeness());
+    if (closeness && t > 0) closeness->push_back(SettleShare(watch.Closeness()));
     if (tail) return tail;
     moved = ViewsOf(slab);
     std::fill(ring.Slot(t), ring.Slot(t) + kStates, 0.0);
@@ -131,9 +133,9 @@ TEST(SettleWatchTest, ClosenessIsHalfTheViewsAndHalfTheChecks) {
 TEST(SettleWatchTest, ARefusedTailIsOnlyAsCloseAsItsMass) {
   SettleWatch watch(kStates, kWidth, kStray, {kWidth});
   ASSERT_TRUE(Watch(watch, Masses(false), false).has_value());
-  EXPECT_DOUBLE_EQ(watch.Closeness(), 1.0);
+  EXPECT_DOUBLE_EQ(SettleShare(watch.Closeness()), 1.0);
   watch.Refused(0.9);
-  EXPECT_DOUBLE_EQ(watch.Closeness(), 0.5 + 0.5 * std::log(0.9) / std::log(kStray));
+  EXPECT_DOUBLE_EQ(SettleShare(watch.Closeness()), 0.5 + 0.5 * std::log(0.9) / std::log(kStray));
 }
 
 // Mass that repeats exactly is proven to: both bounding tails are the tail

@@ -85,7 +85,7 @@ struct Obtained {
 Obtained Obtain(const std::string& goal, const std::filesystem::path& folder, bool use = true) {
   Obtained o;
   PlanCacheOptions options{use, folder, [&](const std::string& why) { o.warnings.push_back(why); }};
-  o.plan.emplace(SolveOrLoad(*ParseGoal(goal), options, [&](int, double) { return ++o.progressCalls, true; }));
+  o.plan = SolveOrLoad(*ParseGoal(goal), options, Effort(nullptr, [&](double, int) { ++o.progressCalls; }));
   return o;
 }
 

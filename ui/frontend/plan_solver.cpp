@@ -12,8 +12,8 @@ PlanSolver::PlanSolver(Notify notify, SolveFunction solve, ThreadStart start)
 PlanSolver::PlanSolver(RequestThread& thread, Notify notify, SolveFunction solve)
     : solve_(std::move(solve)), request_(thread, std::move(notify)) {}
 
-lab::OptimalPlan PlanSolver::SolveOrLoad(const lab::Goal& goal, const lab::OptimiseProgress& progress) {
-  return plans::SolveOrLoad(goal, plans::PlanCacheOptions{}, progress);
+std::optional<lab::OptimalPlan> PlanSolver::SolveOrLoad(const lab::Goal& goal, const lab::Effort& effort) {
+  return plans::SolveOrLoad(goal, plans::PlanCacheOptions{}, effort);
 }
 
 void PlanSolver::Want(const lab::Goal& goal) {
@@ -30,15 +30,19 @@ void PlanSolver::Want(const lab::Goal& goal) {
     return;
   }
   kept_.reset();
-  const bool started = request_.Ask(goal, [this, goal](const Request::Report& report, const std::atomic<bool>&) {
-    return Solve(goal, report);
-  });
+  const bool started =
+      request_.Ask(goal, [this, goal](const Request::Report& report, const std::atomic<bool>& stop) {
+        return Solve(goal, report, stop);
+      });
   if (started) ++solvesStarted_;
 }
 
-std::shared_ptr<const lab::OptimalPlan> PlanSolver::Solve(const lab::Goal& goal, const Request::Report& report) {
-  const lab::OptimiseProgress progress = [&report](int round, double share) { return report(share, round); };
-  auto plan = std::make_shared<const lab::OptimalPlan>(solve_(goal, progress));
+std::shared_ptr<const lab::OptimalPlan> PlanSolver::Solve(const lab::Goal& goal, const Request::Report& report,
+                                                          const std::atomic<bool>& stop) {
+  const lab::Effort effort(&stop, [&report](double share, int round) { report(share, round); });
+  std::optional<lab::OptimalPlan> solved = solve_(goal, effort);
+  if (!solved) return nullptr;  // stopped: the request drops whatever it answers
+  auto plan = std::make_shared<const lab::OptimalPlan>(std::move(*solved));
   const std::lock_guard lock(mutex_);
   plans_.emplace(lab::GoalName(goal), plan);
   return plan;

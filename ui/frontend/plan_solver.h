@@ -23,9 +23,10 @@ namespace korvane {
 
 class PlanSolver {
  public:
-  // Solves a goal, reporting progress; SolveOrLoad unless a test stands in.
+  // Solves a goal, telling the effort its progress; nothing only when the
+  // effort stopped it. SolveOrLoad unless a test stands in.
   using SolveFunction =
-      std::function<lab::OptimalPlan(const lab::Goal&, const lab::OptimiseProgress&)>;
+      std::function<std::optional<lab::OptimalPlan>(const lab::Goal&, const lab::Effort&)>;
   // Called on the solving thread after every change of Current(); it must
   // only hand the news to its own thread (a window posts itself an event).
   using Notify = std::function<void()>;
@@ -83,15 +84,18 @@ class PlanSolver {
   }
   // The lab's plan for `goal`, read from the user's cache folder when kept
   // there, else solved and kept (a folder that cannot be written costs only
-  // the keeping). Throws as lab::Optimise does.
-  static lab::OptimalPlan SolveOrLoad(const lab::Goal& goal, const lab::OptimiseProgress& progress);
+  // the keeping); nothing when `effort` stopped the solve. Throws as
+  // lab::Optimise does.
+  static std::optional<lab::OptimalPlan> SolveOrLoad(const lab::Goal& goal, const lab::Effort& effort);
 
  private:
   using Request = LatestRequest<lab::Goal, lab::OptimalPlan>;
   // Called with the lock held.
   Status CurrentLocked() const;
-  // Solves `goal` on the thread and keeps its plan, wanted or not by then.
-  std::shared_ptr<const lab::OptimalPlan> Solve(const lab::Goal& goal, const Request::Report& report);
+  // Solves `goal` on the thread, until `stop` reads true, and keeps its
+  // plan, wanted or not by then; nothing when stopped.
+  std::shared_ptr<const lab::OptimalPlan> Solve(const lab::Goal& goal, const Request::Report& report,
+                                                const std::atomic<bool>& stop);
 
   std::unique_ptr<RequestThread> ownThread_;  // when not given one
   SolveFunction solve_;

@@ -54,10 +54,9 @@ std::shared_ptr<const lab::PaidDistribution> StillToPay::Work(const StillToPayQu
   // The lines read nine tenths (or nothing) and the budget: the far tail can wait.
   const Key key = KeyOf(question);
   until.needed = lab::Needed{key.chance, key.amount};
-  until.stop = &stop;
-  until.progress = [&report](double share) { report(share, 0); };
+  const lab::Effort effort(&stop, [&report](double share, int step) { report(share, step); });
   return std::make_shared<const lab::PaidDistribution>(lab::MoneyDistributionFrom(
-      question.goal, question.plan->BestPolicy(), until, question.luck, question.held));
+      question.goal, question.plan->BestPolicy(), until, question.luck, question.held, effort));
 }
 
 }  // namespace korvane

@@ -51,7 +51,7 @@ class AdvisorTest : public ::testing::Test {
   }
   // The advisor under test gets copies of Plan(), so its own solves cost nothing.
   static PlanSolver::SolveFunction CopyOfPlan() {
-    return [](const Goal& goal, const lab::OptimiseProgress&) {
+    return [](const Goal& goal, const lab::Effort&) {
       if (goal != kSilver2) throw std::logic_error("only silver:2 is solved here");
       return Plan();
     };
@@ -290,9 +290,13 @@ TEST_F(AdvisorTest, TheAdvisedClicksNeverMakeAFifthTickWhileTheRuleStillHolds) {
 }
 
 TEST_F(AdvisorTest, ShowsTheProgressWhileSolvingAndNothingOnceClosedUntilReopened) {
-  Advisor advisor({}, [](const Goal&, const lab::OptimiseProgress& progress) -> lab::OptimalPlan {
-    while (progress(3, 0.456)) std::this_thread::yield();
-    throw lab::ChainCancelled();
+  Advisor advisor({}, [](const Goal&, const lab::Effort& effort) -> std::optional<lab::OptimalPlan> {
+    const lab::Effort round = effort.Step(3);
+    while (!effort.StopAsked()) {
+      round.Report(0.456);
+      std::this_thread::yield();
+    }
+    return std::nullopt;
   });
   advisor.Open();
   AdvisorPanel panel = advisor.Panel(handlers, view);
@@ -313,7 +317,7 @@ TEST_F(AdvisorTest, ShowsTheProgressWhileSolvingAndNothingOnceClosedUntilReopene
 }
 
 TEST_F(AdvisorTest, AFailedSolveIsShown) {
-  Advisor advisor({}, [](const Goal&, const lab::OptimiseProgress&) -> lab::OptimalPlan {
+  Advisor advisor({}, [](const Goal&, const lab::Effort&) -> std::optional<lab::OptimalPlan> {
     throw std::runtime_error("policy iteration did not settle");
   });
   advisor.Open();
@@ -611,7 +615,7 @@ TEST_F(AdvisorTest, ADescriptionThatIsWrongSaysSoAndChangesNothing) {
 TEST_F(AdvisorTest, OutOfReachTheBudgetsLineStillAnswers) {
   const Goal gold7{Goal::Kind::GoldStars, 7};
   static const lab::OptimalPlan plan = lab::Optimise(gold7);
-  Advisor advisor({}, [](const Goal&, const lab::OptimiseProgress&) { return plan; });
+  Advisor advisor({}, [](const Goal&, const lab::Effort&) { return plan; });
   advisor.ChooseGoal(gold7);
   advisor.Open();
   advisor.Solver().WaitWhileSolving();

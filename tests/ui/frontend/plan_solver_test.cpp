@@ -32,17 +32,21 @@ const Goal kGold1{Goal::Kind::GoldStars, 1};
 class EndlessSolve {
  public:
   PlanSolver::SolveFunction Function() {
-    return [this](const Goal& goal, const lab::OptimiseProgress& progress) -> lab::OptimalPlan {
-      const bool goOn = progress(2, 0.25);
+    return [this](const Goal& goal, const lab::Effort& effort) -> std::optional<lab::OptimalPlan> {
+      const lab::Effort round = effort.Step(2);
+      round.Report(0.25);
       {
         const std::lock_guard lock(mutex_);
         started_.push_back(lab::GoalName(goal));
       }
       changed_.notify_all();
-      while (goOn && progress(2, 0.25)) std::this_thread::yield();
+      while (!effort.StopAsked()) {
+        round.Report(0.25);
+        std::this_thread::yield();
+      }
       const std::lock_guard lock(mutex_);
       cancelled_.push_back(lab::GoalName(goal));
-      throw lab::ChainCancelled();
+      return std::nullopt;
     };
   }
   void WaitUntilStarted(std::size_t solves) {
@@ -140,7 +144,7 @@ TEST(PlanSolverTest, CancellingTheLabsOptimiserKeepsNoPlan) {
 }
 
 TEST(PlanSolverTest, AFailedSolveSaysWhy) {
-  PlanSolver solver({}, [](const Goal&, const lab::OptimiseProgress&) -> lab::OptimalPlan {
+  PlanSolver solver({}, [](const Goal&, const lab::Effort&) -> std::optional<lab::OptimalPlan> {
     throw std::runtime_error("policy iteration did not settle");
   });
   solver.Want(kGold1);
@@ -182,8 +186,8 @@ TEST(PlanSolverTest, OneWorkerThreadServesEverySolve) {
   bool solveEndlessly = false;
   PlanSolver solver(
       {},
-      [&](const Goal& goal, const lab::OptimiseProgress& progress) {
-        return solveEndlessly ? endless.Function()(goal, progress) : lab::Optimise(goal, progress);
+      [&](const Goal& goal, const lab::Effort& effort) {
+        return solveEndlessly ? endless.Function()(goal, effort) : lab::Optimise(goal, effort);
       },
       start.Function());
   solver.Want(kSilver1);
@@ -203,7 +207,10 @@ TEST(PlanSolverTest, OneWorkerThreadServesEverySolve) {
 
 TEST(PlanSolverTest, AWorkerThatCannotStartFailsTheGoalAndTheNextWantTriesAgain) {
   CountingStart start(1);
-  PlanSolver solver({}, lab::Optimise, start.Function());
+  const PlanSolver::SolveFunction optimise = [](const Goal& goal, const lab::Effort& effort) {
+    return lab::Optimise(goal, effort);
+  };
+  PlanSolver solver({}, optimise, start.Function());
   EXPECT_NO_THROW(solver.Want(kSilver1));
   PlanSolver::Status status = solver.Current();
   EXPECT_EQ(status.goal, kSilver1);
@@ -239,9 +246,9 @@ TEST(PlanSolverTest, EveryFailureOfASolveIsCaughtAndSaysWhetherResourcesRanOut) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlanSolver solver({}, [&c](const Goal& goal, const lab::OptimiseProgress& progress) {
+    PlanSolver solver({}, [&c](const Goal& goal, const lab::Effort& effort) {
       if (goal == kGold1) c.fail();
-      return lab::Optimise(goal, progress);
+      return lab::Optimise(goal, effort);
     });
     solver.Want(kGold1);
     solver.WaitWhileSolving();

@@ -426,9 +426,13 @@ TEST_F(AdvisorDlgTest, AdvisesAWeaponThePlayerDescribesAndFollowsTheGameAgain) {
 }
 
 // A solve that reports until it is told to stop, as the lab's does.
-lab::OptimalPlan SolveUntilCancelled(const Goal&, const lab::OptimiseProgress& progress) {
-  while (progress(1, 0.5)) std::this_thread::yield();
-  throw lab::ChainCancelled();
+std::optional<lab::OptimalPlan> SolveUntilCancelled(const Goal&, const lab::Effort& effort) {
+  const lab::Effort round = effort.Step(1);
+  while (!effort.StopAsked()) {
+    round.Report(0.5);
+    std::this_thread::yield();
+  }
+  return std::nullopt;
 }
 
 TEST_F(AdvisorDlgTest, ClosingTheDialogHidesTheAdvisorAtOnceAndCancelsItsSolve) {
@@ -444,7 +448,8 @@ TEST_F(AdvisorDlgTest, ClosingTheDialogHidesTheAdvisorAtOnceAndCancelsItsSolve) 
 TEST_F(AdvisorDlgTest, WithoutAThreadTheAdvisorSaysItCannotSolveNowAndTheGameGoesOn) {
   bool threadsLeft = false;
   link = std::make_unique<AdvisorLink>(
-      *dialog, lab::Optimise, [&threadsLeft](std::function<void()> body) {
+      *dialog, [](const Goal& goal, const lab::Effort& effort) { return lab::Optimise(goal, effort); },
+      [&threadsLeft](std::function<void()> body) {
         if (!threadsLeft) {
           throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         }
@@ -469,8 +474,8 @@ TEST_F(AdvisorDlgTest, WithoutAThreadTheAdvisorSaysItCannotSolveNowAndTheGameGoe
 
 TEST_F(AdvisorDlgTest, AnAllocationThatFailsInTheSolverSaysItCannotSolveNow) {
   link = std::make_unique<AdvisorLink>(
-      *dialog, [](const Goal&, const lab::OptimiseProgress& progress) -> lab::OptimalPlan {
-        progress(1, 0);
+      *dialog, [](const Goal&, const lab::Effort& effort) -> std::optional<lab::OptimalPlan> {
+        effort.Step(1).Report(0);
         throw std::bad_alloc();
       });
   OpenWith(kSilver1);
