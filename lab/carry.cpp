@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <utility>
 
 #include "lab/carry_limits.h"
 #include "lab/effort_gauges.h"
+#include "lab/paid_distribution.h"
 #include "lab/settle_watch.h"
 #include "lab/tick_ring.h"
 
@@ -17,6 +19,9 @@ namespace {
 constexpr std::int64_t kProgressTicks = 4096;
 constexpr std::size_t kRun = TickRing::kRun;
 constexpr double kLookingPerMove = 16;
+// A tail refused for what is needed is tried again once its bound holds it
+// this much closer.
+constexpr double kTryAgainBelow = 0.5;
 
 // Weighs the states unevenly and without pattern, the same in every run.
 std::vector<double> StateWeights(int states) {
@@ -75,6 +80,7 @@ class Carrier {
       : graph_(graph),
         until_(until),
         checkByCellsBelow_(tuning.checkByCellsBelow),
+        unit_(unit),
         limits_(until, unit, effort),
         gauge_(effort, until, unit),
         density_(kProgressTicks, tuning.markBelow),
@@ -98,8 +104,8 @@ class Carrier {
       const bool byCells = density_.HeldShare() < checkByCellsBelow_;
       if (const auto tail = watch_.Observe(tick, ring_, moved, mass_.carried, byCells)) {
         const double off = Unaccounted(tick, *tail);
-        if (off <= until_.tailStray) return WithTail(tick, *tail);
-        watch_.Refused(off);
+        if (off <= until_.tailStray && Answers(tick, *tail)) return WithTail(tick, *tail, std::move(byTick_));
+        watch_.Refused(std::max(off, watch_.Stray()));
       }
       if (tick > 0 && limits_.KnowsWhatIsNeeded(tick - 1, byTick_[static_cast<std::size_t>(tick - 1)])) {
         --tick;  // the last tick moved on
@@ -128,21 +134,40 @@ class Carrier {
   double Unaccounted(std::int64_t end, const RepeatingTail& tail) const {
     const auto at = byTick_.begin() + static_cast<std::ptrdiff_t>(end);
     const double arriving = mass_.carried + std::accumulate(at, byTick_.end(), 0.0);
-    return std::abs(TailMass(end, tail) - arriving);
+    return std::abs(TailMass(byTick_, end, tail) - arriving);
+  }
+
+  // Whether the tail from `end` on, as its bound holds it, is close enough:
+  // every later chance within the stray allowed, or, where what is needed is
+  // known, every figure read within the share allowed.
+  // Each tail so tried costs a pass over every tick carried, so one is tried
+  // only once its bound is within the share allowed, and again only once the
+  // bound has halved: a percentile in the tail can be held within that share
+  // only by a much closer bound.
+  bool Answers(std::int64_t end, const RepeatingTail& tail) {
+    if (watch_.Stray() <= until_.tailStray) return true;
+    if (!until_.needed || watch_.Stray() > std::min(until_.tailShare, kTryAgainBelow * triedStray_))
+      return false;
+    triedStray_ = watch_.Stray();
+    const auto carried = byTick_.begin() + static_cast<std::ptrdiff_t>(end);
+    Carried c = WithTail(end, tail, std::vector<double>(byTick_.begin(), carried));
+    const PaidDistribution answer(unit_, std::move(c.byTick), c.known, c.unresolved, c.tail, c.bound);
+    return answer.Proves(*until_.needed, until_.tailShare, until_.tailStray);
   }
 
   // All the chance the tail holds from `end` on: each loop `ratio` times the
-  // one before, starting from the last loop carried.
-  double TailMass(std::int64_t end, const RepeatingTail& tail) const {
-    const auto at = byTick_.begin() + static_cast<std::ptrdiff_t>(end);
+  // one before, starting from the last loop carried in `byTick`.
+  static double TailMass(const std::vector<double>& byTick, std::int64_t end, const RepeatingTail& tail) {
+    const auto at = byTick.begin() + static_cast<std::ptrdiff_t>(end);
     return std::accumulate(at - tail.period, at, 0.0) * tail.ratio / (1.0 - tail.ratio);
   }
 
-  // From `end` on, the chance at each tick follows the tail.
-  Carried WithTail(std::int64_t end, const RepeatingTail& tail) {
-    byTick_.resize(static_cast<std::size_t>(end), 0.0);
-    const double sum = std::accumulate(byTick_.begin(), byTick_.end(), 0.0) + TailMass(end, tail);
-    return {std::move(byTick_), end, std::max(1.0 - sum, 0.0), tail, watch_.Bound(), EffortEnd::Complete};
+  // The mass carried to the goal by tick, `byTick`, up to `end`, and from
+  // there on the tail.
+  Carried WithTail(std::int64_t end, const RepeatingTail& tail, std::vector<double> byTick) const {
+    byTick.resize(static_cast<std::size_t>(end), 0.0);
+    const double sum = std::accumulate(byTick.begin(), byTick.end(), 0.0) + TailMass(byTick, end, tail);
+    return {std::move(byTick), end, std::max(1.0 - sum, 0.0), tail, watch_.Bound(), EffortEnd::Complete};
   }
 
   // Moves the mass waiting at `tick` on by every move of its state.
@@ -217,6 +242,7 @@ class Carrier {
   const StateGraph& graph_;
   const CarryUntil& until_;
   double checkByCellsBelow_;  // see CarryTuning
+  double unit_;               // paid per tick
   CarryLimits limits_;
   CarryGauge gauge_;
   RingDensity density_;
@@ -230,6 +256,7 @@ class Carrier {
   std::vector<double> byTick_;
   Unresolved mass_;
   double work_ = 0;  // see CarryUntil::mostWork
+  double triedStray_ = std::numeric_limits<double>::infinity();  // of the last tail tried for what is needed
 };
 
 }  // namespace

@@ -88,6 +88,12 @@ struct CarryUntil {
   // chance within this of a repeating tail, the rest follows as that tail;
   // none when 0.
   double tailStray = 1e-9;
+  // Where `needed` is given, a tail is taken sooner: once it is proven to hold
+  // every percentile read within this share of itself (and the chance within
+  // the amount read within tailStray). The money clock's own error is
+  // kMoneyTickError; half of it more leaves the proven percentiles nearly as
+  // close.
+  double tailShare = 3e-5;
   // A state holding less mass than this at a tick is let go instead of
   // carried on, as long as all that is let go stays within kLetGoAtMost: the
   // far-fetched states a policy can reach hold mass a hundred orders below

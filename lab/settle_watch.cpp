@@ -189,12 +189,12 @@ std::optional<RepeatingTail> SettleWatch::Finish(std::int64_t tick, double carri
   const RepeatingTail tail{check_->length, views.ratio};
   const auto certified = Certify(tail, carried);
   const bool repeats = check_->mass > 0 && views.ratio < kLeavesNothing && certified &&
-                       certified->second <= stray_ &&
                        std::abs(views.ratio - check_->ratio) <= tolerance * check_->ratio;
   if (check_->mass > 0) checked_ = Nearness(check_->off / check_->mass, tolerance);
   check_.reset();
   if (!repeats) return std::nullopt;
   bound_ = certified->first;
+  boundStray_ = certified->second;
   return tail;
 }
 

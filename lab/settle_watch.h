@@ -48,16 +48,21 @@ class SettleWatch {
 
   // Before the mass waiting at `tick` in `ring` moves on, with the tick
   // before it moved on seen as `before` and `carried` still unresolved.
-  // Returns the tail once a loop proves every later chance within the stray
-  // allowed of it (see Bound()), from `tick` on; starts a check when the
-  // views repeat, shown the mass state by state where `byCells` (where few
-  // states hold mass, the work then follows the mass, not the states).
+  // Returns the tail from `tick` on once a loop on the mass repeats and
+  // positivity bounds every later chance around it (see Bound() and
+  // Stray()), however loosely: the carry decides whether that is close
+  // enough. Starts a check when the views repeat, shown the mass state by
+  // state where `byCells` (where few states hold mass, the work then follows
+  // the mass, not the states).
   std::optional<RepeatingTail> Observe(std::int64_t tick, const TickRing& ring, const Views& before,
                                        double carried, bool byCells);
 
   // What positivity proves about the tail Observe() last returned: the chance
   // the mass still carried then leaves lies between its two bounding tails.
   const TailBound& Bound() const { return bound_; }
+  // The most by which any later chance may stray from that tail, by its
+  // bound: the stray allowed or less makes it a tail to take whatever is read.
+  double Stray() const { return boundStray_; }
 
   // The tail Observe() last returned was refused: the mass it holds is `off`
   // from the mass still to arrive. Closeness() counts it.
@@ -141,6 +146,7 @@ class SettleWatch {
   double closeness_ = 0;  // of the views
   double checked_ = 0;    // of the last check
   TailBound bound_;       // of the last tail found
+  double boundStray_ = 0; // how far the bound holds it
 };
 
 }  // namespace korvane::lab

@@ -340,6 +340,38 @@ TEST(CertifiedTailTest, AnUnprovenTailProvesOnlyWhatWasCarried) {
   EXPECT_FALSE(halving.CertainPercentile(0.9).has_value());
 }
 
+struct ProvesCase {
+  const char* name;
+  double highRatio;  // of the bound; the low one is the tail's own
+  Needed needed;
+  double share;
+  double stray;
+  bool proves;
+};
+
+class ProvesTest : public ::testing::TestWithParam<ProvesCase> {};
+
+// A halving tail from tick 3, its median and p75 carried (ticks 1 and 2),
+// its p90 to p99 in the tail (ticks 4 to 7). A bound as tight as the tail
+// proves all of it; a looser one proves what was carried, and what lies in
+// the tail only within a share as wide as the bound leaves it.
+TEST_P(ProvesTest, AsFarAsTheBoundHoldsWhatIsRead) {
+  const ProvesCase& c = GetParam();
+  const PaidDistribution halving(1.0, {0, 0.5, 0.25}, 3, 0, RepeatingTail{1, 0.5},
+                                 TailBound{0.5, 0, c.highRatio, 0});
+  EXPECT_EQ(halving.Proves(c.needed, c.share, c.stray), c.proves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, ProvesTest,
+    ::testing::Values(ProvesCase{"tight_bound_proves_p99", 0.5, {0.99, 0}, 0, 0, true},
+                      ProvesCase{"loose_bound_proves_what_was_carried", 0.7, {0.75, 2}, 0, 0, true},
+                      ProvesCase{"loose_bound_leaves_p99_unproven", 0.7, {0.99, 0}, 0.1, 1, false},
+                      ProvesCase{"loose_bound_proves_p99_within_a_wide_share", 0.7, {0.99, 0}, 0.5, 1, true},
+                      ProvesCase{"loose_bound_leaves_a_budget_in_the_tail_unproven", 0.7, {0.5, 4}, 1, 1e-3, false},
+                      ProvesCase{"loose_bound_proves_a_budget_within_a_wide_stray", 0.7, {0.5, 4}, 1, 0.5, true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 // A bound that does not bracket its tail's ratio proves nothing.
 TEST(CertifiedTailTest, RefusesABoundOutsideItsTail) {
   EXPECT_THROW(PaidDistribution(1.0, {0, 0.5}, 2, 0, RepeatingTail{1, 0.5}, TailBound{0.6, 0, 0.7, 0}),
@@ -785,6 +817,32 @@ TEST_P(NeededTest, AnswersAsTheFullCarryAndEndsSooner) {
   EXPECT_FALSE(part.Complete());
   EXPECT_LT(part.ByTick().size(), full.ByTick().size());
   EXPECT_NEAR(Resolved(part) + part.Unresolved(), 1.0, 1e-12);
+}
+
+// Where the tail comes before the percentiles read, as keeping nothing for
+// gold:2 (all of p50 to p99 lie in it), a tail is taken as soon as its bound
+// holds each of them within the share allowed, sooner than one that holds
+// every chance within 10^-9: each percentile proven that close, the closer
+// proven one's figure inside, and the figures the same.
+TEST(NeededTest, TakesATailOnceItProvesWhatIsRead) {
+  const Goal goal = *ParseGoal("gold:2");
+  const Policy policy = Policy::FromKeepRule(KeepRule::None);
+  const PaidDistribution whole = MoneyDistribution(goal, policy, kToTheEnd);
+  CarryUntil until;
+  until.needed = Needed{kReportedPercentiles.back(), 0};
+  const PaidDistribution read = MoneyDistribution(goal, policy, until);
+  ASSERT_TRUE(whole.Tail() && read.Tail() && read.Bound());
+  EXPECT_LT(read.ByTick().size(), whole.ByTick().size());
+  EXPECT_TRUE(read.Proves(*until.needed, until.tailShare, until.tailStray));
+  for (const double q : kReportedPercentiles) {
+    const auto proven = read.CertainPercentile(q);
+    const auto closer = whole.Percentile(q);
+    ASSERT_TRUE(proven && closer) << q;
+    EXPECT_LE(proven->high - proven->low, until.tailShare * *closer) << q;
+    EXPECT_LE(proven->low, *closer) << q;
+    EXPECT_GE(proven->high, *closer) << q;
+    EXPECT_EQ(read.Percentile(q), closer) << q;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -79,7 +79,7 @@ struct WatchCase {
   std::string name;
   bool moved;
   bool byCells;
-  bool repeats;
+  bool proven;  // within the stray allowed
 };
 
 class SettleWatchTest : public ::testing::TestWithParam<WatchCase> {};
@@ -91,16 +91,21 @@ constexpr double kStray = 0.2;
 // Mass that moved between two states the views weigh alike is 0.125 above
 // the halved mass in one state and as far below it in the other: remainders
 // that no ratio proves, each carried over every loop of a halving tail to
-// 0.25 of the chance, over the 0.2 allowed. Shown state by state, the state
-// left empty is not shown, and what it held one loop earlier must count all
-// the same.
-TEST_P(SettleWatchTest, FindsARepeatOnlyWhereEveryStateRepeats) {
+// 0.25 of the chance, over the 0.2 allowed. The tail is still given, with
+// its bound that loose: whether that is close enough is the carry's to say.
+// Shown state by state, the state left empty is not shown, and what it held
+// one loop earlier must count all the same.
+TEST_P(SettleWatchTest, ProvesATailOnlyAsCloseAsEveryStateRepeats) {
   const WatchCase& c = GetParam();
-  const std::optional<RepeatingTail> tail = Watch(Masses(c.moved), c.byCells, kStray);
-  ASSERT_EQ(tail.has_value(), c.repeats);
-  if (!tail) return;
+  SettleWatch watch(kStates, kWidth, kStray, {kWidth});
+  const std::optional<RepeatingTail> tail = Watch(watch, Masses(c.moved), c.byCells);
+  ASSERT_TRUE(tail.has_value());
   EXPECT_EQ(tail->period, kWidth);
   EXPECT_DOUBLE_EQ(tail->ratio, kShrink);
+  EXPECT_EQ(watch.Stray() <= kStray, c.proven) << watch.Stray();
+  if (c.moved) {
+    EXPECT_DOUBLE_EQ(watch.Stray(), 0.25);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, SettleWatchTest,
@@ -122,7 +127,9 @@ TEST(SettleWatchTest, FindsNoTailWhereNoneMayStray) {
 // of the way.
 TEST(SettleWatchTest, ClosenessIsHalfTheViewsAndHalfTheChecks) {
   std::vector<double> closeness;
-  ASSERT_FALSE(Watch(Masses(true), false, kStray, &closeness).has_value());
+  SettleWatch watch(kStates, kWidth, kStray, {kWidth});
+  ASSERT_TRUE(Watch(watch, Masses(true), false, &closeness).has_value());
+  ASSERT_GT(watch.Stray(), kStray);
   ASSERT_EQ(closeness.size(), static_cast<std::size_t>(kTicks));
   EXPECT_DOUBLE_EQ(closeness[kTicks - 2], 0.5);  // the check is not done yet
   EXPECT_DOUBLE_EQ(closeness[kTicks - 1], 0.5 + 0.5 * std::log(0.5) / std::log(kStray));
