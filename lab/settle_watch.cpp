@@ -22,6 +22,17 @@ constexpr std::array<double, SettleWatch::kRungs> kRungShares{0, 1e-12, 1e-10, 1
 // loop it starts from.
 double Loops(double ratio) { return ratio / (1 - ratio); }
 
+// A loop is stretched to a whole number of itself no shorter than this share
+// of the ticks watched: the bound a loop proves on the ratio, and so on every
+// later loop, tightens with the number of loops it spans, and its check is
+// spread over more ticks.
+constexpr std::int64_t kLoopShare = 16;
+
+std::int64_t Stretched(std::int64_t shortest, std::int64_t watched) {
+  const std::int64_t least = std::max(shortest, watched / kLoopShare);
+  return shortest * ((least + shortest - 1) / shortest);
+}
+
 // A loop that keeps more than this of the mass resolves nothing worth a tail:
 // the mass never leaves.
 constexpr double kLeavesNothing = 1.0 - 1e-15;
@@ -146,8 +157,9 @@ std::optional<RepeatingTail> SettleWatch::After(std::int64_t tick, const Views& 
   seen_.push_back(views);
   if (check_ && tick + 1 == check_->from + check_->length + width_) return Finish(tick, carried);
   if (check_ || (tick + 1) % width_ != 0) return std::nullopt;
-  for (const std::int64_t length : lengths_) {
-    if (tick + 1 < length + width_) break;
+  for (const std::int64_t shortest : lengths_) {
+    const std::int64_t length = Stretched(shortest, tick + 1);
+    if (tick + 1 < length + width_) continue;
     const Repeat r = Compare(seen_, tick, length, width_);
     closeness_ = std::max(closeness_, Nearness(r.misfit, Tolerance(carried)));
     if (r.misfit > Tolerance(carried) || r.ratio >= kLeavesNothing) continue;

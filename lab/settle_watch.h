@@ -41,7 +41,8 @@ class SettleWatch {
   static constexpr std::size_t kRungs = 7;
 
   // For `states` states, over `width` ticks at a time, trying the loop
-  // `lengths` (rising, none shorter than `width`); the tail may stray from the
+  // `lengths` (rising, none shorter than `width`; each stretched to a whole
+  // number of itself as the ticks watched grow); the tail may stray from the
   // mass by the chance `stray` (none when 0).
   SettleWatch(std::size_t states, std::int64_t width, double stray,
               std::vector<std::int64_t> lengths);

@@ -212,14 +212,12 @@ INSTANTIATE_TEST_SUITE_P(Goals, TailStrayTest,
                            return name;
                          });
 
+// The remainders a loop leaves are checked by the settle watch's own tests:
+// over a loop of many periods they are too small here for dropping them to
+// show.
 struct CertifiedCase {
   std::string goal;
   std::string keep;
-  // Whether the tail holds enough mass for a hundredth off to show above
-  // rounding (gold:1's holds some 10^-10), and whether dropping the
-  // remainders does (where they are far above what the tail strays by, not).
-  bool ratioShows;
-  bool remainderShows;
 };
 
 class CertifiedTailTest : public ::testing::TestWithParam<CertifiedCase> {
@@ -247,14 +245,12 @@ class CertifiedTailTest : public ::testing::TestWithParam<CertifiedCase> {
   }
 
   // As `tailed_`, with the share each loop of its tail and of both bounding
-  // tails loses times `scale` (mass leaving that much faster or slower), and
-  // the remainders dropped unless `kept`.
-  PaidDistribution Scaled(double scale, bool kept = true) const {
+  // tails loses times `scale` (mass leaving that much faster or slower).
+  PaidDistribution Scaled(double scale) const {
     const auto off = [scale](double ratio) { return 1 - (1 - ratio) * scale; };
     const RepeatingTail tail{tailed_->Tail()->period, off(tailed_->Tail()->ratio)};
     TailBound bound = *tailed_->Bound();
     bound.lowRatio = off(bound.lowRatio), bound.highRatio = off(bound.highRatio);
-    if (!kept) bound.under = bound.over = 0;
     const auto ticks = static_cast<std::int64_t>(tailed_->ByTick().size());
     return PaidDistribution(kMoneyTick, tailed_->ByTick(), ticks, tailed_->Unresolved(), tail, bound);
   }
@@ -286,20 +282,15 @@ TEST_P(CertifiedTailTest, NeverContradictsTheFullCarry) {
 }
 
 // A tail whose mass leaves a hundredth faster or slower, bounds and all, is
-// caught, and so are bounds whose remainders were dropped: the full carry's
-// chance leaves what they claim to prove.
+// caught: the full carry's chance leaves what it claims to prove.
 TEST_P(CertifiedTailTest, CatchesAWrongTail) {
-  const CertifiedCase& c = GetParam();
-  for (const double scale : {0.99, 1.01}) EXPECT_EQ(Contradicted(Scaled(scale)) > 0, c.ratioShows) << scale;
-  if (c.remainderShows) {
-    EXPECT_GT(Contradicted(Scaled(1, false)), 0);
-  }
+  for (const double scale : {0.99, 1.01}) EXPECT_GT(Contradicted(Scaled(scale)), 0) << scale;
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, CertifiedTailTest,
-                         ::testing::Values(CertifiedCase{"gold:2", "optimal", true, false},
-                                           CertifiedCase{"gold:1", "gold", false, false},
-                                           CertifiedCase{"silver:2", "none", true, true}),
+                         ::testing::Values(CertifiedCase{"gold:2", "optimal"},
+                                           CertifiedCase{"gold:1", "gold"},
+                                           CertifiedCase{"silver:2", "none"}),
                          [](const auto& test) {
                            std::string name = test.param.goal + "_" + test.param.keep;
                            std::erase_if(name, [](char c) { return !std::isalnum(c) && c != '_'; });
