@@ -104,7 +104,7 @@ class Carrier {
       const bool byCells = density_.HeldShare() < checkByCellsBelow_;
       if (const auto tail = watch_.Observe(tick, ring_, moved, mass_.carried, byCells)) {
         const double off = Unaccounted(tick, *tail);
-        if (off <= until_.tailStray && Answers(tick, *tail)) return WithTail(tick, *tail, std::move(byTick_));
+        if (off <= until_.tailStray && CloseEnough(tick, *tail)) return WithTail(tick, *tail, std::move(byTick_));
         watch_.Refused(std::max(off, watch_.Stray()));
       }
       if (tick > 0 && limits_.KnowsWhatIsNeeded(tick - 1, byTick_[static_cast<std::size_t>(tick - 1)])) {
@@ -139,12 +139,11 @@ class Carrier {
 
   // Whether the tail from `end` on, as its bound holds it, is close enough:
   // every later chance within the stray allowed, or, where what is needed is
-  // known, every figure read within the share allowed.
-  // Each tail so tried costs a pass over every tick carried, so one is tried
-  // only once its bound is within the share allowed, and again only once the
-  // bound has halved: a percentile in the tail can be held within that share
-  // only by a much closer bound.
-  bool Answers(std::int64_t end, const RepeatingTail& tail) {
+  // known, every figure read within the share allowed. Trying the latter is
+  // a pass over every tick carried, so a tail is tried only once its bound is
+  // within the share (a percentile in the tail needs a much closer one) and
+  // again only once the bound has halved.
+  bool CloseEnough(std::int64_t end, const RepeatingTail& tail) {
     if (watch_.Stray() <= until_.tailStray) return true;
     if (!until_.needed || watch_.Stray() > std::min(until_.tailShare, kTryAgainBelow * triedStray_))
       return false;

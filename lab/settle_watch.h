@@ -65,8 +65,9 @@ class SettleWatch {
   // bound: the stray allowed or less makes it a tail to take whatever is read.
   double Stray() const { return boundStray_; }
 
-  // The tail Observe() last returned was refused: the mass it holds is `off`
-  // from the mass still to arrive. Closeness() counts it.
+  // The tail Observe() last returned was refused: it was `off` from what it
+  // had to be (the mass it holds from the mass still to arrive, or its bound
+  // from the stray allowed). Closeness() counts it.
   void Refused(double off);
 
   // How near the mass came to repeating, by the views and by the checks.
