@@ -186,14 +186,6 @@ double ShareWithin(const std::vector<CumulativePoint>& curve, double amount) {
 
 // Where the money axis ends: past the widest of the bars, the exact curve and
 // the budget.
-double RightEdge(const CostChartData& d) {
-  double right = d.histogram.edges.empty() ? 0.0 : d.histogram.edges.back();
-  if (!d.exact.empty()) right = std::max(right, d.exact.back().money);
-  // Room right of the budget, so that its line stands clear of the frame.
-  if (d.budget) right = std::max(right, static_cast<double>(*d.budget) * kBudgetMargin);
-  return right;
-}
-
 QChart* NewChart(const ChartText& text) {
   auto* chart = new QChart;
   chart->setTitle(QString::fromStdString(text.title));
@@ -272,6 +264,14 @@ std::string Encode(QGraphicsScene& scene, ChartFormat format, const ChartText& t
 }
 
 }  // namespace
+
+double RightEdge(const CostChartData& d) {
+  double right = d.histogram.edges.empty() ? 0.0 : d.histogram.edges.back();
+  if (!d.exact.empty()) right = std::max(right, d.exact.back().money);
+  // Room right of the budget, so that its line stands clear of the frame.
+  if (d.budget) right = std::max(right, static_cast<double>(*d.budget) * kBudgetMargin);
+  return right;
+}
 
 std::optional<ChartFormat> ChartFormatOf(const std::string& path) {
   std::string lower = path;

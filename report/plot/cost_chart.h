@@ -39,6 +39,10 @@ struct ChartText {
   double xScale = 1.0;  // money is divided by this on the axis
 };
 
+// The money the chart's axis reaches, in 两: the widest bar, the exact
+// curve's end, and room right of the budget.
+double RightEdge(const CostChartData& d);
+
 // A 1200 x 700 chart as the bytes of a PNG or SVG file. Needs no display:
 // without a Qt application it makes one on the offscreen platform (unless
 // QT_QPA_PLATFORM names another), and puts the platform variable and Qt's

@@ -12,7 +12,11 @@ namespace {
 constexpr int kHistogramBins = 60;
 // Points of an exact cumulative curve on the chart: smooth at any size.
 constexpr int kExactCurvePoints = 1500;
-constexpr double kMoneyAxisScale = 10'000.0;  // the chart's money axis counts 万两
+// The chart's money axis counts 万两, or 亿两 once it reaches 10亿两: in 万两
+// its labels would run to six digits and more (1e+07 past seven).
+constexpr double kWanScale = 10'000.0;
+constexpr double kYiScale = 100'000'000.0;
+constexpr double kYiAxisFrom = 1e9;
 
 }  // namespace
 
@@ -56,17 +60,18 @@ CostChartData LabChart::Data(const lab::LabSummary& summary,
 std::optional<std::string> LabChart::Render(const LabChartRun& run, ChartFormat format) const {
   const CostChartData data = Data(run.summary, run.exact);
   if (data.histogram.counts.empty() && data.exact.empty()) return std::nullopt;
-  return RenderCostChart(data, LabChartText(run), format);
+  return RenderCostChart(data, LabChartText(run, RightEdge(data)), format);
 }
 
-ChartText LabChartText(const LabChartRun& run) {
+ChartText LabChartText(const LabChartRun& run, double right) {
   const lab::LabSummary& s = run.summary;
   std::string reached = "exact, no weapon simulated";
   if (s.trials > 0) {
     reached = GroupedNumber(s.reached) + " of " + GroupedNumber(s.trials) + " weapons reached it";
   }
   return {"Money to reach " + lab::GoalName(run.goal) + " (keep " + run.strategy + "): " + reached,
-          "money spent (万两)", kMoneyAxisScale};
+          right >= kYiAxisFrom ? "money spent (亿两)" : "money spent (万两)",
+          right >= kYiAxisFrom ? kYiScale : kWanScale};
 }
 
 std::string NothingToPlotText(const std::string& path) {

@@ -63,8 +63,9 @@ class LabChart {
   std::optional<std::int64_t> budget_;
 };
 
-// The chart's title and money axis for `run`.
-ChartText LabChartText(const LabChartRun& run);
+// The chart's title and money axis for `run`, the axis reaching `right` 两
+// (see RightEdge): in 万两, or in 亿两 from 10亿两 on.
+ChartText LabChartText(const LabChartRun& run, double right);
 
 // Why nothing was drawn to `path`: LabChart::Render had nothing to draw.
 std::string NothingToPlotText(const std::string& path);

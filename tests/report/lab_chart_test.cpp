@@ -152,28 +152,42 @@ TEST(LabChartDataTest, NoExactCurveWithoutTheDistributions) {
 struct TextCase {
   const char* name;
   std::vector<lab::TrialRecord> records;
+  double right;  // where the axis ends, in 两
   std::string title;
+  std::string xTitle;
+  double xScale;
 };
 
 class LabChartTextTest : public ::testing::TestWithParam<TextCase> {};
 
+// The money axis counts 万两 up to 10亿两 and 亿两 from there, so that its
+// labels stay short (in 万两, 1000亿 would read 1e+07).
 TEST_P(LabChartTextTest, TitlesTheGoalTheStrategyAndTheWeapons) {
   const TextCase& c = GetParam();
   const std::string strategy = "gold";
   const lab::LabSummary summary = lab::SummarizeTrials(c.records);
-  const ChartText text = LabChartText({kGold2, strategy, summary, nullptr});
+  const ChartText text = LabChartText({kGold2, strategy, summary, nullptr}, c.right);
   EXPECT_EQ(text.title, c.title);
-  EXPECT_EQ(text.xTitle, "money spent (万两)");
-  EXPECT_DOUBLE_EQ(text.xScale, 10'000.0);
+  EXPECT_EQ(text.xTitle, c.xTitle);
+  EXPECT_DOUBLE_EQ(text.xScale, c.xScale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LabChartTextTest,
-    ::testing::Values(TextCase{"Simulated", Records({100, 200}),
-                               "Money to reach gold:2 (keep gold): 2 of 3 weapons reached it"},
+    ::testing::Values(TextCase{"Simulated", Records({100, 200}), 300,
+                               "Money to reach gold:2 (keep gold): 2 of 3 weapons reached it",
+                               "money spent (万两)", 1e4},
                       TextCase{"ExactAlone",
                                {},
-                               "Money to reach gold:2 (keep gold): exact, no weapon simulated"}),
+                               300,
+                               "Money to reach gold:2 (keep gold): exact, no weapon simulated",
+                               "money spent (万两)", 1e4},
+                      TextCase{"JustShortOfTenYi", Records({100}), 999'999'999,
+                               "Money to reach gold:2 (keep gold): 1 of 2 weapons reached it",
+                               "money spent (万两)", 1e4},
+                      TextCase{"TenYiAndMore", Records({100}), 1e9,
+                               "Money to reach gold:2 (keep gold): 1 of 2 weapons reached it",
+                               "money spent (亿两)", 1e8}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Nothing is drawn when no weapon reached the goal and there is no exact
