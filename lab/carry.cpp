@@ -158,7 +158,7 @@ class Carrier {
   // one before, starting from the last loop carried in `byTick`.
   static double TailMass(const std::vector<double>& byTick, std::int64_t end, const RepeatingTail& tail) {
     const auto at = byTick.begin() + static_cast<std::ptrdiff_t>(end);
-    return std::accumulate(at - tail.period, at, 0.0) * tail.ratio / (1.0 - tail.ratio);
+    return tail.Beyond(std::accumulate(at - tail.period, at, 0.0));
   }
 
   // The mass carried to the goal by tick, `byTick`, up to `end`, and from

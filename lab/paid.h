@@ -38,6 +38,10 @@ inline constexpr double kWhileDecidingWork = 1.5e9;
 struct RepeatingTail {
   std::int64_t period = 0;
   double ratio = 0;  // below 1
+
+  // All the chance past the ticks carried, the last loop carried holding
+  // `lastLoop`: each later loop `ratio` times the one before.
+  double Beyond(double lastLoop) const { return lastLoop * ratio / (1.0 - ratio); }
 };
 
 // What positivity proves about a repeating tail. The carry is linear and

@@ -91,7 +91,7 @@ double PaidDistribution::TailMass() const {
   if (!tail_) return 0;
   const std::int64_t start = Ticks() - tail_->period;
   const double beforeLoop = start > 0 ? through_[static_cast<std::size_t>(start - 1)] : 0.0;
-  return TailSums{0.0, through_.back() - beforeLoop, tail_->ratio}.Loops(1.0);
+  return tail_->Beyond(through_.back() - beforeLoop);
 }
 
 double PaidDistribution::Share(double mass) const { return whole_ > 0 ? mass / whole_ : 0.0; }
